@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds the course and runs its tests, then prints the benchmarks' figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake --preset default
+cmake --build --preset default --parallel "$(nproc)"
+
+# The tests that need a real X server run under Xvfb; the rest use Qt's offscreen platform.
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset default --parallel "$(nproc)"
+
+bash scripts/benchmarks.sh build

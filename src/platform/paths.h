@@ -1,0 +1,25 @@
+#pragma once
+// Every file and folder of the course is derived here from one setting, the course folder.
+//
+// The course folder is named by the environment variable KLD_COURSE_DIR; without it, it is
+// "$XDG_DATA_HOME/kld" (or "~/.local/share/kld"). Inside it, SRC/ holds the programs, the data file
+// and the temporary folder, as the programs expect.
+#include <QString>
+
+namespace kld::platform {
+
+inline constexpr const char *kCourseDirVariable = "KLD_COURSE_DIR";
+
+QString courseFolder();              // the course folder itself
+bool courseFolderExists();
+QString programFolder();             // <course>/SRC
+QString programPath(const QString &fileName); // <course>/SRC/<fileName>
+QString dataFilePath();              // <course>/SRC/KLDSDS.lge, the one data file of every program
+QString tempFolder();                // <course>/SRC/tmp, private to the user
+QString tempFilePath();              // <course>/SRC/tmp/mytmp, where pictures pass through
+QString settingsFilePath();          // <course>/settings.conf, the installation settings
+
+// Creates the temporary folder (mode 0700) when it is missing; false when it cannot be made.
+bool ensureTempFolder();
+
+} // namespace kld::platform

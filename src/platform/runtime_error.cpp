@@ -1,0 +1,47 @@
+#include "runtime_error.h"
+
+#include <QHash>
+
+namespace kld::platform {
+
+QString standardDescription(int number)
+{
+    static const QHash<int, QString> descriptions = {
+        {err::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument")},
+        {err::Overflow, QStringLiteral("Overflow")},
+        {err::SubscriptOutOfRange, QStringLiteral("Subscript out of range")},
+        {err::TypeMismatch, QStringLiteral("Type mismatch")},
+        {err::BadFileName, QStringLiteral("Bad file name or number")},
+        {err::FileNotFound, QStringLiteral("File not found")},
+        {err::PermissionDenied, QStringLiteral("Permission denied")},
+        {err::PathFileAccess, QStringLiteral("Path/File access error")},
+        {err::PathNotFound, QStringLiteral("Path not found")},
+        {err::ObjectNotSet, QStringLiteral("Object variable or With block variable not set")},
+        {err::InvalidUseOfNull, QStringLiteral("Invalid use of Null")},
+        {err::ResourceNotFound, QStringLiteral("Resource with identifier not found")},
+        {err::ObjectUnloaded, QStringLiteral("Object was unloaded")},
+        {err::InvalidArrayIndex, QStringLiteral("Invalid property array index")},
+        {err::NoCurrentRecord,
+         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                        "Requested operation requires a current record.")},
+        {err::ItemNotFound,
+         QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                        "name or ordinal.")},
+        {err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed.")},
+    };
+    return descriptions.value(number);
+}
+
+RuntimeError::RuntimeError(int number, QString description)
+    : m_number(number),
+      m_description(description.isEmpty() ? standardDescription(number) : std::move(description)),
+      m_what(message().toStdString())
+{
+}
+
+QString RuntimeError::message() const
+{
+    return QStringLiteral("Error # %1 %2").arg(m_number).arg(m_description);
+}
+
+} // namespace kld::platform
