@@ -27,6 +27,10 @@ QString standardDescription(int number)
         {err::ItemNotFound,
          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
                         "name or ordinal.")},
+        {err::ConnectionUnusable,
+         QStringLiteral("The connection cannot be used to perform this operation. It is either "
+                        "closed or invalid in this context.")},
+        {err::NotValidPassword, QStringLiteral("Not a valid password.")},
         {err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed.")},
     };
     return descriptions.value(number);

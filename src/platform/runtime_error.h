@@ -27,8 +27,12 @@ inline constexpr int InvalidArrayIndex = 381;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int ItemNotFound = 3265;
 inline constexpr int ObjectClosed = 3704;
-// The data file could not be opened: missing, unreadable, damaged or a wrong password.
+// The data file could not be opened: missing, unreadable or damaged.
 inline constexpr int DataFileUnavailable = -2147467259;
+// The data file refused the installation password (or is no data file of the course).
+inline constexpr int NotValidPassword = -2147217843;
+// A recordset was opened without a usable connection.
+inline constexpr int ConnectionUnusable = 3709;
 // The database refused a query.
 inline constexpr int QueryFailed = -2147217900;
 } // namespace err

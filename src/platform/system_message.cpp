@@ -1,0 +1,31 @@
+#include "system_message.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace kld::platform {
+
+namespace {
+SystemMessageHandler &currentHandler()
+{
+    static SystemMessageHandler handler;
+    return handler;
+}
+} // namespace
+
+void showSystemMessage(const QString &text)
+{
+    const QString title = QCoreApplication::applicationName();
+    if (currentHandler())
+        currentHandler()(text, title);
+    else
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+}
+
+SystemMessageHandler setSystemMessageHandler(SystemMessageHandler handler)
+{
+    return std::exchange(currentHandler(), std::move(handler));
+}
+
+} // namespace kld::platform

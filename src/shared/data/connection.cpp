@@ -1,0 +1,195 @@
+#include "connection.h"
+
+#include "platform/runtime_error.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+namespace kld::data {
+
+using platform::RuntimeError;
+namespace err = platform::err;
+
+namespace {
+
+constexpr int kSaltBytes = 16;   // SQLCipher keeps its salt in the first 16 bytes of the file
+constexpr int kKeyBytes = 32;
+constexpr int kBusyTimeoutMs = 5000;
+
+static_assert(crypto_pwhash_SALTBYTES == kSaltBytes);
+
+// The derived key of the last (password, salt) pair; one file per process in practice.
+struct KeyCache {
+    QMutex mutex;
+    QByteArray passwordDigest;
+    QByteArray salt;
+    QByteArray key;
+};
+
+KeyCache &keyCache()
+{
+    static KeyCache cache;
+    return cache;
+}
+
+QByteArray digestOf(const QString &password)
+{
+    const QByteArray utf8 = password.toUtf8();
+    QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char *>(digest.data()), digest.size(),
+                       reinterpret_cast<const unsigned char *>(utf8.constData()), utf8.size(),
+                       nullptr, 0);
+    return digest;
+}
+
+QByteArray deriveKey(const QString &password, const QByteArray &salt)
+{
+    KeyCache &cache = keyCache();
+    QMutexLocker lock(&cache.mutex);
+    const QByteArray digest = digestOf(password);
+    if (cache.salt == salt && cache.passwordDigest == digest)
+        return cache.key;
+
+    if (sodium_init() < 0)
+        throw RuntimeError(err::DataFileUnavailable, QStringLiteral("The encryption library failed."));
+    const QByteArray utf8 = password.toUtf8();
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    if (crypto_pwhash(reinterpret_cast<unsigned char *>(key.data()), key.size(), utf8.constData(),
+                      utf8.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
+                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                      crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        throw RuntimeError(err::DataFileUnavailable, QStringLiteral("Out of memory deriving the key."));
+    cache.passwordDigest = digest;
+    cache.salt = salt;
+    cache.key = key;
+    return key;
+}
+
+int collateNames(void *, int lenA, const void *a, int lenB, const void *b)
+{
+    return compareNames(QString::fromUtf8(static_cast<const char *>(a), lenA),
+                        QString::fromUtf8(static_cast<const char *>(b), lenB));
+}
+
+QString sqliteMessage(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// Keys the connection with the raw key (and, for a new file, the salt it is to store).
+void applyKey(sqlite3 *db, const QByteArray &key, const QByteArray &saltForNewFile)
+{
+    QByteArray hex = "x'" + key.toHex() + saltForNewFile.toHex() + "'";
+    const QByteArray pragma = "PRAGMA key = \"" + hex + "\";";
+    const int rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    sodium_memzero(hex.data(), hex.size());
+    if (rc != SQLITE_OK)
+        throw RuntimeError(err::NotValidPassword);
+}
+
+void configure(sqlite3 *db)
+{
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_create_collation_v2(db, kNameCollation, SQLITE_UTF8, nullptr, collateNames, nullptr);
+}
+
+// Reads the schema once: this is where a wrong key or a damaged file shows.
+void verifyReadable(sqlite3 *db)
+{
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB)
+        throw RuntimeError(err::NotValidPassword);
+    if (rc != SQLITE_OK)
+        throw RuntimeError(err::DataFileUnavailable, sqliteMessage(db));
+}
+
+QByteArray readSalt(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("The file '%1' cannot be read.").arg(path));
+    const QByteArray salt = file.read(kSaltBytes);
+    if (salt.size() != kSaltBytes)
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    return salt;
+}
+
+sqlite3 *openHandle(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = sqliteMessage(db);
+        sqlite3_close(db);
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("The file '%1' cannot be opened: %2").arg(path, message));
+    }
+    return db;
+}
+
+} // namespace
+
+int compareNames(const QString &a, const QString &b)
+{
+    return a.normalized(QString::NormalizationForm_C)
+        .compare(b.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive);
+}
+
+std::shared_ptr<Connection> Connection::open(const QString &path, const QString &password)
+{
+    const QByteArray salt = readSalt(path);
+    const QByteArray key = deriveKey(password, salt);
+    sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE);
+    std::shared_ptr<Connection> connection(new Connection(db, path));
+    applyKey(db, key, {});
+    configure(db);
+    verifyReadable(db);
+    return connection;
+}
+
+std::shared_ptr<Connection> Connection::create(const QString &path, const QString &password)
+{
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        throw RuntimeError(err::PathFileAccess, QStringLiteral("'%1' already exists.").arg(path));
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    if (sodium_init() < 0)
+        throw RuntimeError(err::DataFileUnavailable, QStringLiteral("The encryption library failed."));
+    randombytes_buf(salt.data(), salt.size());
+    const QByteArray key = deriveKey(password, salt);
+    sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    std::shared_ptr<Connection> connection(new Connection(db, path));
+    applyKey(db, key, salt);
+    configure(db);
+    connection->execute(QStringLiteral("PRAGMA journal_mode = DELETE;"));
+    return connection;
+}
+
+Connection::~Connection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::execute(const QString &sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw RuntimeError(err::QueryFailed, text);
+    }
+}
+
+} // namespace kld::data

@@ -1,0 +1,24 @@
+#include "support/data_fixture.h"
+
+#include "data_file_builder.h"
+#include "platform/paths.h"
+#include "platform/system_message.h"
+
+namespace kld::test {
+
+void DataFileTest::SetUp()
+{
+    QString error;
+    ASSERT_TRUE(tools::buildDataFile(QStringLiteral(KLD_SOURCE_DATA_DIR), platform::dataFilePath(),
+                                     kTestPassword, false, &error))
+        << error.toStdString();
+    platform::setSystemMessageHandler(
+        [this](const QString &text, const QString &) { systemMessages << text; });
+}
+
+void DataFileTest::TearDown()
+{
+    platform::setSystemMessageHandler({});
+}
+
+} // namespace kld::test
