@@ -1,0 +1,42 @@
+#pragma once
+// The timer of the forms: an Interval in milliseconds, Enabled, and a Tag that the forms' state
+// machines use to name their next step. It ticks while it is enabled and its interval is above 0.
+// The tick handlers are plain methods of the forms, connected to tick(), so tests call them directly.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace kld::platform {
+
+class FormTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit FormTimer(QObject *parent = nullptr);
+
+    int interval() const { return m_interval; }
+    void setInterval(int ms); // 0 (or less) stops it; a new interval starts counting anew
+
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+    bool isRunning() const { return m_timer.isActive(); }
+    int remainingTime() const { return m_timer.remainingTime(); } // -1 when stopped
+
+signals:
+    void tick();
+
+private:
+    void update();
+    void fire();
+
+    QTimer m_timer;
+    QString m_tag;
+    int m_interval = 0;
+    bool m_enabled = true;
+    bool m_inTick = false;
+};
+
+} // namespace kld::platform

@@ -1,0 +1,58 @@
+#include "wait.h"
+
+#include "captions.h"
+#include "process.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kld::platform {
+namespace {
+
+constexpr int kPollMs = 50;
+
+// Sleeps for up to `ms`, running the thread's events meanwhile when asked and possible.
+void pause(int ms, bool processEvents)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (processEvents && app && app->thread() == QThread::currentThread()) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    } else {
+        QThread::msleep(ms);
+    }
+}
+
+bool waitFor(const QString &caption, bool wantPresent, const CaptionWait &wait)
+{
+    const QDeadlineTimer deadline(std::max(wait.boundMs, 0));
+    for (;;) {
+        if (captionExists(caption) == wantPresent)
+            return true;
+        // The child's end may have changed the caption: one more look decides.
+        if (deadline.hasExpired() || (wait.child && wait.child->hasExited()))
+            return captionExists(caption) == wantPresent;
+        pause(int(std::min<qint64>(kPollMs, std::max<qint64>(deadline.remainingTime(), 1))),
+              wait.processEvents);
+    }
+}
+
+} // namespace
+
+bool waitWhileCaption(const QString &caption, const CaptionWait &wait)
+{
+    return waitFor(caption, false, wait);
+}
+
+bool waitUntilCaption(const QString &caption, const CaptionWait &wait)
+{
+    return waitFor(caption, true, wait);
+}
+
+} // namespace kld::platform
