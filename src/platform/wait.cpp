@@ -31,7 +31,7 @@ void pause(int ms, bool processEvents)
 
 bool waitFor(const QString &caption, bool wantPresent, const CaptionWait &wait)
 {
-    const QDeadlineTimer deadline(std::max(wait.boundMs, 0));
+    const QDeadlineTimer deadline(std::max(wait.boundMs, 0), Qt::PreciseTimer); // never ends early
     for (;;) {
         if (captionExists(caption) == wantPresent)
             return true;

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "platform/runtime_error.h"
 #include "platform/wait.h"
+#include "platform/widgets/published_caption.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,40 @@ TEST(WindowStyle, ReadFromTheEnvironmentWithNormalAsDefault)
     EXPECT_EQ(startupWindowStyle(), WindowStyle::NormalFocus);
     qunsetenv(kWindowStyleVariable);
 }
+
+struct ShownAs {
+    WindowStyle style;
+    bool visible;
+    Qt::WindowStates state;
+    bool activates;
+};
+
+void PrintTo(const ShownAs &shown, std::ostream *out)
+{
+    PrintTo(shown.style, out);
+}
+
+class FormShownWithStyle : public ::testing::TestWithParam<ShownAs> {};
+
+TEST_P(FormShownWithStyle, HonoursTheStyleItWasStartedWith)
+{
+    QWidget form;
+    showWithStyle(&form, GetParam().style);
+    EXPECT_EQ(form.isVisible(), GetParam().visible);
+    EXPECT_EQ(form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), GetParam().state);
+    if (GetParam().visible) {
+        EXPECT_NE(form.testAttribute(Qt::WA_ShowWithoutActivating), GetParam().activates);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, FormShownWithStyle,
+    ::testing::Values(ShownAs{WindowStyle::Hidden, false, Qt::WindowNoState, false},
+                      ShownAs{WindowStyle::NormalFocus, true, Qt::WindowNoState, true},
+                      ShownAs{WindowStyle::NormalNoFocus, true, Qt::WindowNoState, false},
+                      ShownAs{WindowStyle::MinimizedFocus, true, Qt::WindowMinimized, true},
+                      ShownAs{WindowStyle::MinimizedNoFocus, true, Qt::WindowMinimized, false},
+                      ShownAs{WindowStyle::MaximizedFocus, true, Qt::WindowMaximized, true}));
 
 struct BadStart {
     const char *name;
