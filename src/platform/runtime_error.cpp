@@ -21,6 +21,7 @@ QString standardDescription(int number)
         {err::ResourceNotFound, QStringLiteral("Resource with identifier not found")},
         {err::ObjectUnloaded, QStringLiteral("Object was unloaded")},
         {err::InvalidArrayIndex, QStringLiteral("Invalid property array index")},
+        {err::InvalidPicture, QStringLiteral("Invalid picture")},
         {err::NoCurrentRecord,
          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                         "Requested operation requires a current record.")},

@@ -24,6 +24,7 @@ inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int ResourceNotFound = 326;
 inline constexpr int ObjectUnloaded = 364;
 inline constexpr int InvalidArrayIndex = 381;
+inline constexpr int InvalidPicture = 481;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int ItemNotFound = 3265;
 inline constexpr int ObjectClosed = 3704;

@@ -1,0 +1,22 @@
+// KLD, the main program of the course.
+#include "logon.h"
+#include "shared/forms/loaded_forms.h"
+#include "shared/forms/system_message_box.h"
+#include "startup.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KLD"));
+    // The program runs while one of its forms is loaded, shown or hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    kld::forms::installSystemMessageBox();
+
+    kld::setLogonLoader([] { new kld::Logon; });
+    kld::Main();
+    if (kld::forms::programEnded() || kld::forms::loadedForms().isEmpty())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Writing files that other steps or programs read: the new content goes to a fresh temporary file
+// beside the target and is renamed into place, so a reader never sees half a file and a link at the
+// target's name is replaced, never followed.
+#include <QByteArray>
+#include <QString>
+
+namespace kld::platform {
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+bool copyReplacing(const QString &from, const QString &to, QString *error = nullptr);
+
+// A single file name (no folder part, not "." or ".."): what may be joined to a folder.
+bool isPlainFileName(const QString &name);
+
+} // namespace kld::platform

@@ -1,0 +1,58 @@
+#include "controls.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace kld::forms {
+
+QWidget *control(const QWidget *form, const QString &name)
+{
+    if (!form)
+        return nullptr;
+    return form->findChild<QWidget *>(name);
+}
+
+QString arrayName(const QString &name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+bool setControlValue(QWidget *form, const QString &name, const QString &value)
+{
+    QWidget *widget = control(form, name);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(value);
+    else if (auto *combo = qobject_cast<QComboBox *>(widget))
+        combo->setCurrentText(value);
+    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->setText(value);
+    else if (auto *text = qobject_cast<QTextEdit *>(widget))
+        text->setPlainText(value);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(value);
+    else
+        return false;
+    return true;
+}
+
+QString controlValue(const QWidget *form, const QString &name)
+{
+    const QWidget *widget = control(form, name);
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    if (auto *text = qobject_cast<const QTextEdit *>(widget))
+        return text->toPlainText();
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return {};
+}
+
+} // namespace kld::forms

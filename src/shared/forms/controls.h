@@ -1,0 +1,22 @@
+#pragma once
+// Controls of a form reached by name, as forms and modules read and write each other's controls.
+//
+// A control's name is its objectName; a member of a control array is named with its index in
+// parentheses ("Level(0)"). A label's value is its text, a combo box's its current text, a line
+// edit's its text.
+#include <QString>
+
+class QWidget;
+
+namespace kld::forms {
+
+// The control of that name (the form itself is never returned); nullptr when the form has none.
+QWidget *control(const QWidget *form, const QString &name);
+QString arrayName(const QString &name, int index);   // "Level", 0 -> "Level(0)"
+
+// False when the form has no such control or it holds no text.
+bool setControlValue(QWidget *form, const QString &name, const QString &value);
+// An empty text when the form has no such control.
+QString controlValue(const QWidget *form, const QString &name);
+
+} // namespace kld::forms

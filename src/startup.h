@@ -1,0 +1,24 @@
+#pragma once
+// Start-up of the main program: whether it may run, who used the course last, the refusal of a
+// second copy, and the hand-over to the logon form.
+#include <QString>
+
+#include <functional>
+
+namespace kld {
+
+// Loads the logon form (hidden; the form shows itself).
+using LogonLoader = std::function<void()>;
+void setLogonLoader(LogonLoader loader);
+
+void Main();
+QString StartupInfoGet();
+void StopStartup();
+bool IsWindowOpen(const QString &caption);
+bool IsFormLoaded(const QString &formName);
+
+inline const QString kRefusalText = QStringLiteral(
+    "There was a problem loading The Quorvin Method or the program is already open.\r\n\r\n"
+    "Hubo un problema con la operación de El Método Quorvin o el programa ya está abierto.");
+
+} // namespace kld
