@@ -20,6 +20,18 @@ namespace rez {
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
+// The imperative has no command for the fifth person.
+const QString kNotApplicable = QStringLiteral("N/A");
+
+// One line a person, persons 1 to 5.
+template <typename Line>
+QString linesPerPerson(Line line)
+{
+    QString table;
+    for (int i = 1; i <= 5; ++i)
+        table += line(i) + kLineEnd;
+    return table;
+}
 
 // Field k (from 1) of a set's column; a field the row lacks is empty.
 QString field(const QStringList &fields, int k)
@@ -133,48 +145,35 @@ Sentences buildSentences(int tense, const QStringList &data, const QStringList &
 
 QString englishTable(int tense, const QStringList &d)
 {
-    QString table;
     switch (groupOf(tense)) {
     case TenseGroup::Simple:
-        for (int i = 1; i <= 5; ++i)
-            table += Pronouns()[i - 1] + u' ' + field(d, i + 1) + kLineEnd;
-        break;
+        return linesPerPerson([&](int i) { return Pronouns()[i - 1] + u' ' + field(d, i + 1); });
     case TenseGroup::Imperative:
-        table = field(d, 2) + QStringLiteral(" (you singular familiar)") + kLineEnd + field(d, 3)
-            + QStringLiteral(" (you singular formal)") + kLineEnd + field(d, 4) + kLineEnd
-            + field(d, 5) + QStringLiteral(" (you plural)") + kLineEnd + QStringLiteral("N/A");
-        break;
+        return field(d, 2) + QStringLiteral(" (you singular familiar)") + kLineEnd + field(d, 3)
+            + QStringLiteral(" (you singular formal)") + kLineEnd + field(d, 4) + kLineEnd + field(d, 5)
+            + QStringLiteral(" (you plural)") + kLineEnd + kNotApplicable;
     case TenseGroup::ConditionalOrSubjunctive:
-        for (int i = 1; i <= 5; ++i)
-            table += Pronouns()[i - 1] + u' ' + field(d, 3) + kLineEnd;
-        break;
+        return linesPerPerson([&](int i) { return Pronouns()[i - 1] + u' ' + field(d, 3); });
     case TenseGroup::None:
         break;
     }
-    return table;
+    return {};
 }
 
 QString spanishTable(int tense, const QStringList &o)
 {
-    QString table;
     switch (groupOf(tense)) {
     case TenseGroup::Simple:
-        for (int i = 1; i <= 5; ++i)
-            table += PronounsOther()[i - 1] + u' ' + field(o, i + 1) + kLineEnd;
-        break;
+        return linesPerPerson([&](int i) { return PronounsOther()[i - 1] + u' ' + field(o, i + 1); });
     case TenseGroup::Imperative:
-        for (int k = 2; k <= 5; ++k)
-            table += field(o, k) + kLineEnd;
-        table += QStringLiteral("N/A");
-        break;
+        return field(o, 2) + kLineEnd + field(o, 3) + kLineEnd + field(o, 4) + kLineEnd + field(o, 5)
+            + kLineEnd + kNotApplicable;
     case TenseGroup::ConditionalOrSubjunctive:
-        for (int i = 1; i <= 5; ++i)
-            table += PronounsOther()[i - 1] + u' ' + field(o, i + 2) + kLineEnd;
-        break;
+        return linesPerPerson([&](int i) { return PronounsOther()[i - 1] + u' ' + field(o, i + 2); });
     case TenseGroup::None:
         break;
     }
-    return table;
+    return {};
 }
 
 } // namespace rez
@@ -281,39 +280,53 @@ QString REZ::PhraseOther(int position) const
     return position >= 1 && position <= 5 ? rez::tables().PhraseOther[position - 1] : QString();
 }
 
+void REZ::setLanguageCaptions(int code)
+{
+    const rez::Tables &t = rez::tables();
+    const QString english = t.DataWords.value(0);
+    const QString spanish = t.DataOtherWords.value(0);
+    const auto captions = captionsOf(code);
+    if (!captions) {
+        for (int index : {0, 1, 4, 5})
+            m_form.setInfinitiveCaption(index, QString());
+        return;
+    }
+    m_form.setInfinitiveCaption(0, captions->englishStudied ? english : spanish);
+    m_form.setInfinitiveCaption(4, captions->englishStudied ? spanish : english);
+    m_form.setInfinitiveCaption(1, QString::fromUtf8(captions->besideT1));
+    m_form.setInfinitiveCaption(5, QString::fromUtf8(captions->besideT5));
+}
+
+// The studied language's table goes to Infinitive(3); learners with translations also get the
+// other language's table in Infinitive(7).
+void REZ::setConjugationTables(int code)
+{
+    const rez::Tables &t = rez::tables();
+    const int tense = currentTense();
+    const QString english = rez::englishTable(tense, t.DataWords);
+    const QString spanish = rez::spanishTable(tense, t.DataOtherWords);
+    if (code == 1 || code == 4)
+        m_form.setInfinitiveCaption(3, english);
+    if (code == 2 || code == 3)
+        m_form.setInfinitiveCaption(3, spanish);
+    if (code == 2)
+        m_form.setInfinitiveCaption(7, english);
+    if (code == 4)
+        m_form.setInfinitiveCaption(7, spanish);
+}
+
 void REZ::Populate_KLD_S1_Labels()
 {
     const int code = m_form.learnerCode();
-    const rez::Tables &t = rez::tables();
-    const QString englishInfinitive = t.DataWords.value(0);
-    const QString spanishInfinitive = t.DataOtherWords.value(0);
-    const auto captions = captionsOf(code);
-    const bool english = captions && captions->englishStudied;
-    m_form.setInfinitiveCaption(0, !captions ? QString() : english ? englishInfinitive : spanishInfinitive);
-    m_form.setInfinitiveCaption(4, !captions ? QString() : english ? spanishInfinitive : englishInfinitive);
-    m_form.setInfinitiveCaption(1, captions ? QString::fromUtf8(captions->besideT1) : QString());
-    m_form.setInfinitiveCaption(5, captions ? QString::fromUtf8(captions->besideT5) : QString());
-
+    setLanguageCaptions(code);
     const bool practice = m_form.caption(Label::Phase) == QLatin1String("1");
-    if (practice) {
-        const int tense = currentTense();
-        const QString englishTable = rez::englishTable(tense, t.DataWords);
-        const QString spanishTable = rez::spanishTable(tense, t.DataOtherWords);
-        if (code == 1 || code == 4)
-            m_form.setInfinitiveCaption(3, englishTable);
-        if (code == 2 || code == 3)
-            m_form.setInfinitiveCaption(3, spanishTable);
-        if (code == 2)
-            m_form.setInfinitiveCaption(7, englishTable);
-        if (code == 4)
-            m_form.setInfinitiveCaption(7, spanishTable);
-    }
+    if (practice)
+        setConjugationTables(code);
     const bool otherSide = practice && (code == 2 || code == 4);
-    for (int index : {0, 2, 3})
+    for (int index : {0, 2, 3, 5})
         m_form.setInfinitiveVisible(index, practice);
     for (int index : {4, 6, 7})
         m_form.setInfinitiveVisible(index, otherSide);
-    m_form.setInfinitiveVisible(5, practice);
     m_form.setVisible(Label::T5, practice);
     m_form.setInfinitiveVisible(1, showsTranslation(code));
     m_form.setVisible(Label::T1, showsTranslation(code));

@@ -95,6 +95,8 @@ private:
     // Rearranges the sentences as built into the order that ShuffleOrder picks.
     void ShufflePhrases();
     void publish(const std::array<QString, 5> &english, const std::array<QString, 5> &spanish);
+    void setLanguageCaptions(int learnerCode);
+    void setConjugationTables(int learnerCode);
     bool loadFields(int level);
     int currentTense() const;
     bool pairIsBlank(int position) const;
