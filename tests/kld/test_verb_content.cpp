@@ -1,5 +1,6 @@
 // The shipped verb-drill content: sixteen tenses, eighty verb sets in their field layouts, sentences
 // the drill can ask and check for every learner code, and words that the dictionaries know.
+#include "kld_resources.h"
 #include "rez_fixture.h"
 #include "shared/data/data_access.h"
 
@@ -128,6 +129,18 @@ TEST_F(RezTest, SixteenTensesInTheDrillOrder)
     }
     EXPECT_EQ(tenses[0].english, QStringLiteral("Present"));
     EXPECT_EQ(tenses[9].english, QStringLiteral("Imperative"));
+}
+
+// The drill speaks a tense name word by word, each word from the recording of that name.
+TEST_F(RezTest, EveryTenseWordHasItsRecording)
+{
+    QSet<QString> recordings;
+    for (const QString &name : res::askedNames())
+        recordings.insert(name.toUpper());
+    for (const TenseRow &tense : readTenses())
+        for (const QString &name : {tense.english, tense.spanish})
+            for (const QString &word : name.split(u' ', Qt::SkipEmptyParts))
+                EXPECT_TRUE(recordings.contains(word.toUpper())) << word.toStdString();
 }
 
 TEST_F(RezTest, EightyVerbSetsInTheirFieldLayouts)
