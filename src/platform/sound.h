@@ -1,0 +1,48 @@
+#pragma once
+// Playing recordings to their end, and "is there a sound card".
+//
+// SDL2's audio subsystem (nothing else of SDL) plays WAV images from memory: the bytes are loaded,
+// queued on an output device, and the call returns once the device has played them. Each play opens
+// its own device and closes it afterwards, so several programs may play at once (the system's sound
+// server mixes them) and no program keeps the sound device while it is quiet. Nothing is ever played
+// in place of a recording that cannot be played. With no audio device a play returns at once.
+//
+// The usual SDL variables choose the output: SDL_AUDIODRIVER=dummy plays in real time into nothing,
+// SDL_AUDIODRIVER=disk writes the samples to $SDL_DISKAUDIOFILE (every opened device truncates it;
+// SDL_DISKAUDIODELAY=0 writes without waiting).
+//
+// Sound trace: when the environment variable KLD_SOUND_TRACE names a file, every recording played by
+// name (playResource()) appends its stored name, one line each, the moment it starts to play. Lines
+// are appended with one write each, so several programs may share the file.
+//
+// Qt Core only: players link this with SDL2 and nothing else.
+#include <QByteArray>
+#include <QString>
+
+namespace kld::platform {
+
+inline constexpr const char *kSoundTraceVariable = "KLD_SOUND_TRACE";
+
+// True when the system reports at least one audio output device (the audio driver starts and lists
+// a device, or opens its default one when it cannot list them). Failures give false.
+bool soundCardAvailable();
+
+// Plays a WAV image from memory and returns when the device has played it to its end. False, at
+// once, when there is no audio device or the bytes are not a WAV image SDL can play.
+bool playWave(const QByteArray &wavBytes);
+
+// Plays the recording name from the program's resources (resources.h) and, when next is not empty,
+// then the recording next; returns after the last one. A name that is not among the resources raises
+// RuntimeError(err::ResourceNotFound) (run-time error 326) when its turn comes: a missing first name
+// plays nothing, a missing next one is raised after the first has played. Returns whether every
+// recording was played (false with no audio device, or for bytes that are not a playable WAV).
+bool playResource(const QString &name, const QString &next = {});
+
+// Appends a name to the sound trace, when there is one (playResource() does this itself).
+void traceSound(const QString &name);
+
+// Releases SDL's audio subsystem; the next play or query starts it again (and reads SDL_AUDIODRIVER
+// again). Programs need not call it.
+void shutdownSound();
+
+} // namespace kld::platform

@@ -1,0 +1,254 @@
+// Sound: recordings played to their end with SDL2 (dummy and disk drivers), "next", the sound trace,
+// a missing name, no audio device.
+#include "test_content_support.h"
+
+#include "platform/resources.h"
+#include "platform/runtime_error.h"
+#include "platform/sound.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kld::platform;
+using namespace kld::test;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+QStringList traceLines(const QString &path)
+{
+    QStringList lines = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Every test plays with SDL's dummy driver, which takes the samples in real time and sounds nothing.
+class Sound : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(useResourceBundle(kSampleBundle));
+        shutdownSound(); // the driver is read when the audio subsystem starts
+    }
+    void TearDown() override { shutdownSound(); }
+    QString tracePath() const { return dir.filePath(QStringLiteral("trace.txt")); }
+
+    QTemporaryDir dir;
+    ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
+    ScopedEnv trace{kSoundTraceVariable, dir.filePath(QStringLiteral("trace.txt")).toUtf8()};
+};
+
+} // namespace
+
+TEST_F(Sound, TheDummyDriverIsASoundCard)
+{
+    EXPECT_TRUE(soundCardAvailable());
+}
+
+TEST_F(Sound, AOneSecondRecordingReturnsWhenItHasPlayed)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(playResource(QStringLiteral("one_second")));
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(elapsed, 950);
+    EXPECT_LT(elapsed, 5000);
+    EXPECT_EQ(traceLines(tracePath()), QStringList{QStringLiteral("ONE_SECOND")});
+}
+
+TEST_F(Sound, NextPlaysAfterTheFirstAndBothAreTracedInOrder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(playResource(QStringLiteral("Ding"), QStringLiteral("One_Second")));
+    EXPECT_GE(timer.elapsed(), 950 + 100); // 120 ms, then 1000 ms
+    EXPECT_EQ(traceLines(tracePath()), (QStringList{QStringLiteral("DING"), QStringLiteral("ONE_SECOND")}));
+
+    playResource(QStringLiteral("pretérito"), QStringLiteral("$10ms"));
+    EXPECT_EQ(traceLines(tracePath()),
+              (QStringList{QStringLiteral("DING"), QStringLiteral("ONE_SECOND"),
+                           QStringLiteral("PRETÉRITO"), QStringLiteral("$10MS")}));
+}
+
+TEST_F(Sound, AMissingNameRaises326AndPlaysNothing)
+{
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        playResource(QStringLiteral("NoSuchRecording"), QStringLiteral("DING"));
+        FAIL() << "no error raised";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), err::ResourceNotFound);
+    }
+    EXPECT_LT(timer.elapsed(), 100); // nothing played, not even the next one
+    EXPECT_TRUE(traceLines(tracePath()).isEmpty());
+}
+
+TEST_F(Sound, AMissingNextRaises326AfterTheFirstHasPlayed)
+{
+    EXPECT_THROW(playResource(QStringLiteral("DING"), QStringLiteral("NoSuchRecording")), RuntimeError);
+    EXPECT_EQ(traceLines(tracePath()), QStringList{QStringLiteral("DING")});
+}
+
+TEST_F(Sound, AWaveImagePlaysFromMemory)
+{
+    const QByteArray bytes = loadResource(QStringLiteral("$75MS"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(playWave(bytes));
+    EXPECT_GE(timer.elapsed(), 70);
+    EXPECT_TRUE(traceLines(tracePath()).isEmpty()); // only plays by name are traced
+}
+
+TEST_F(Sound, BytesThatAreNotAWaveImagePlayNothing)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(playWave(QByteArray("RIFF but not a wave at all")));
+    EXPECT_FALSE(playWave(QByteArray()));
+    const QByteArray picture = loadResource(QStringLiteral("BTNOK"));
+    EXPECT_FALSE(playWave(picture));
+    // A name that is a picture: nothing plays, nothing is traced as heard.
+    EXPECT_FALSE(playResource(QStringLiteral("BTNOK")));
+    EXPECT_LT(timer.elapsed(), 200);
+    EXPECT_TRUE(traceLines(tracePath()).isEmpty());
+}
+
+TEST_F(Sound, TheTraceAppendsToWhatItHolds)
+{
+    {
+        QFile file(tracePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("EARLIER\n");
+    }
+    playResource(QStringLiteral("$10ms"));
+    EXPECT_EQ(traceLines(tracePath()), (QStringList{QStringLiteral("EARLIER"), QStringLiteral("$10MS")}));
+}
+
+TEST_F(Sound, WithNoAudioDeviceNothingPlaysAndNothingWaits)
+{
+    shutdownSound();
+    {
+        ScopedEnv noDevice("SDL_AUDIODRIVER", "no_such_driver");
+        EXPECT_FALSE(soundCardAvailable());
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(playResource(QStringLiteral("ONE_SECOND"), QStringLiteral("DING")));
+        EXPECT_FALSE(playWave(loadResource(QStringLiteral("ONE_SECOND"))));
+        // Played, these would take more than two seconds.
+        EXPECT_LT(timer.elapsed(), 900);
+        EXPECT_TRUE(traceLines(tracePath()).isEmpty());
+        // A missing name is still error 326.
+        EXPECT_THROW(playResource(QStringLiteral("NoSuchRecording")), RuntimeError);
+        shutdownSound();
+    }
+    EXPECT_TRUE(soundCardAvailable()); // the dummy driver again
+}
+
+// The real program, as a separate process.
+
+TEST(SoundProcess, TheDiskDriverWritesTheRecordingsSamples)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("out.raw"));
+    const RunResult run = runSample({QStringLiteral("play"), QStringLiteral("hello")},
+                                    {QStringLiteral("SDL_AUDIODRIVER=disk"),
+                                     QStringLiteral("SDL_DISKAUDIODELAY=0"),
+                                     QStringLiteral("SDL_DISKAUDIOFILE=") + output});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    ASSERT_TRUE(useResourceBundle(kSampleBundle));
+    const QByteArray samples = readWave(loadResource(QStringLiteral("HELLO"))).samples;
+    ASSERT_GT(samples.size(), 10000);
+    const QByteArray written = fileBytes(output);
+    EXPECT_GE(written.size(), samples.size());
+    EXPECT_GE(findBytes(written, samples), 0) << "the recording's samples are not in the disk output";
+}
+
+TEST(SoundProcess, TheDiskDriverWritesBothRecordingsInOrder)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("out.raw"));
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    const RunResult run = runSample({QStringLiteral("play"), QStringLiteral("'12'"), QStringLiteral("pretérito")},
+                                    {QStringLiteral("SDL_AUDIODRIVER=disk"),
+                                     QStringLiteral("SDL_DISKAUDIODELAY=0"),
+                                     QStringLiteral("SDL_DISKAUDIOFILE=") + output,
+                                     QStringLiteral("KLD_SOUND_TRACE=") + trace});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    ASSERT_TRUE(useResourceBundle(kSampleBundle));
+    const QByteArray first = readWave(loadResource(QStringLiteral("'12'"))).samples;
+    const QByteArray second = readWave(loadResource(QStringLiteral("PRETÉRITO"))).samples;
+    const QByteArray written = fileBytes(output);
+    const qsizetype at1 = findBytes(written, first);
+    const qsizetype at2 = findBytes(written, second);
+    EXPECT_GE(at1, 0);
+    EXPECT_GE(at2, at1 + first.size());
+    EXPECT_EQ(traceLines(trace), (QStringList{QStringLiteral("'12'"), QStringLiteral("PRETÉRITO")}));
+}
+
+TEST(SoundProcess, WithoutAnAudioDeviceTheProgramEndsAtOnceAndSaysNothing)
+{
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    const QStringList env = {QStringLiteral("SDL_AUDIODRIVER=no_such_driver"),
+                             QStringLiteral("KLD_SOUND_TRACE=") + trace};
+    const RunResult card = runSample({QStringLiteral("card")}, env);
+    EXPECT_EQ(card.out.trimmed(), QByteArray("0"));
+    const RunResult play = runSample({QStringLiteral("play"), QStringLiteral("ONE_SECOND")}, env);
+    ASSERT_TRUE(play.finished);
+    EXPECT_EQ(play.exitCode, 2); // not played
+    EXPECT_FALSE(QFile::exists(trace));
+}
+
+TEST(SoundProcess, ProgramsPlayAtTheSameTimeAndShareTheTrace)
+{
+    QTemporaryDir dir;
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    QList<QProcess *> players;
+    for (int i = 0; i < 3; ++i) {
+        auto *process = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        env.insert(QStringLiteral("KLD_SOUND_TRACE"), trace);
+        env.remove(QStringLiteral("KLD_RESOURCE_BUNDLE"));
+        process->setProcessEnvironment(env);
+        process->start(kSampleProgram, {QStringLiteral("play"), QStringLiteral("DING"), QStringLiteral("$EnterPassword")});
+        players << process;
+    }
+    for (QProcess *process : players) {
+        EXPECT_TRUE(process->waitForFinished(30000));
+        EXPECT_EQ(process->exitCode(), 0);
+        delete process;
+    }
+    const QStringList lines = traceLines(trace);
+    EXPECT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.count(QStringLiteral("DING")), 3);
+    EXPECT_EQ(lines.count(QStringLiteral("$ENTERPASSWORD")), 3);
+}

@@ -1,0 +1,90 @@
+// kld_content: build-time helper of the content pipeline (cmake/KldContent.cmake).
+//
+//   kld_content qrc <manifest> <out.qrc>
+//
+// The manifest holds one resource a line, "<name>\t<absolute file>", as kld_add_content() wrote it.
+// The qrc lists every file under the encoded key of its name's canonical form (resources.h), so
+// that the run-time lookup, which encodes the asked name the same way, finds it. Two names that are
+// the same name once canonical (for example "Hello" and "HELLO") are an error. The qrc is rewritten
+// only when its content changes, so the bundle is not rebuilt for nothing.
+#include "platform/resources.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "kld_content: %s\n", qPrintable(message));
+    return 1;
+}
+
+QString xmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+int writeQrc(const QString &manifestPath, const QString &qrcPath)
+{
+    QFile manifest(manifestPath);
+    if (!manifest.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1: %2").arg(manifestPath, manifest.errorString()));
+
+    QHash<QString, QString> nameOfKey;
+    QStringList entries;
+    int lineNumber = 0;
+    while (!manifest.atEnd()) {
+        ++lineNumber;
+        QString line = QString::fromUtf8(manifest.readLine());
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0)
+            return fail(QStringLiteral("%1:%2: expected <name><TAB><file>").arg(manifestPath).arg(lineNumber));
+        const QString name = line.left(tab);
+        const QString file = line.mid(tab + 1);
+        const QString key = kld::platform::resourceKey(name);
+        if (nameOfKey.contains(key)) {
+            return fail(QStringLiteral("the names '%1' and '%2' are the same resource name %3; "
+                                       "names are found without regard to case")
+                            .arg(nameOfKey.value(key), name,
+                                 kld::platform::canonicalResourceName(name)));
+        }
+        nameOfKey.insert(key, name);
+        entries << QStringLiteral("    <file alias=\"%1\">%2</file>\n").arg(key, xmlEscaped(file));
+    }
+    entries.sort();
+
+    QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/res\">\n";
+    for (const QString &entry : entries)
+        qrc += entry.toUtf8();
+    qrc += "  </qresource>\n</RCC>\n";
+
+    QFile existing(qrcPath);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == qrc)
+        return 0;
+    existing.close();
+    QSaveFile out(qrcPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(qrc) != qrc.size() || !out.commit())
+        return fail(QStringLiteral("cannot write %1: %2").arg(qrcPath, out.errorString()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("qrc"))
+        return writeQrc(args.at(2), args.at(3));
+    return fail(QStringLiteral("usage: kld_content qrc <manifest> <out.qrc>"));
+}
