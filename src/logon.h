@@ -1,18 +1,97 @@
 #pragma once
-// The logon form.
+// Logon: the first screen of the main program. It offers the last user's name, asks by voice for
+// the password, reminds an idle learner and then ends the program; after a right password it offers
+// the lessons, the certificate of a finished course and the user administration.
 #include <QWidget>
 
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
 class QLabel;
+class QLineEdit;
+
+namespace kld::platform {
+class FormTimer;
+}
 
 namespace kld {
+
+class System;
 
 class Logon : public QWidget {
     Q_OBJECT
 public:
     explicit Logon(QWidget *parent = nullptr);
+    ~Logon() override;
 
+    // The forms the screen opens; the drill and the user administration register themselves here.
+    using FormFactory = std::function<QWidget *()>;
+    static FormFactory &drillFormFactory();
+    static FormFactory &usersFormFactory();
+
+    // Event handlers, callable from tests.
+    void Form_Load();
+    void Timer1_Timer();
+    bool Form_KeyPress(int key);   // true when the key is swallowed
+    void txtPassword_KeyPress(int key);
+    void Form_Click();
+    void Label1_Click(int index);
+    void UserName_Click();
+    void UserName_GotFocus();
+    void BtnOK_Click();
+    // The lesson choice.
+    void Apps_Click();
+    void LabStart_Click(int index);
+    void BtnRestart_Click(int index);
+    void BtnCancel_Click();
+
+    // Controls.
     QLabel *FormPic;
-    QLabel *UserName;
+    std::array<QLabel *, 2> Label1;
+    QComboBox *UserName;
+    QLineEdit *txtPassword;
+    QLineEdit *txtPassword2;
+    QLabel *BtnOK;
+    QLabel *BtnCancel;
+    std::array<QLabel *, 1> LabStart;
+    QLabel *cLanguage;
+    QComboBox *Apps;
+    QLabel *UserID;
+    std::array<QLabel *, 3> BtnRestart;
+    platform::FormTimer *Timer1;
+
+    // State of the screen.
+    bool LogonStarting = false;
+    bool AskingForPassword = false;
+    long ChosenUserID = 0;
+    int WrongPasswordCount = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void createControls();
+    void LocalizeLogonCaptions();
+    void EnablePasswordEntry(bool flag);
+    void DisableLessonChoice();
+    void OfferStartupName(bool speak);
+    void FillUserList();
+    bool SelectedUserIsAdmin();
+    void SetStartLabel();
+    void ShowLessonChoice();
+    void ResetUserProgress();
+    void acceptPassword();
+    void refuseEntry(const QString &incorrectPrompt);
+    void offerFinishedCourse();
+    void showDrill();
+    void endOnError(const QString &place, int number, const QString &description);
+    long selectedUserId() const;
+
+    std::unique_ptr<System> m_services;
+    bool m_adminLoggedOn = false;
 };
 
 } // namespace kld

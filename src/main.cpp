@@ -1,4 +1,5 @@
 // KLD, the main program of the course.
+#include "drill_placeholder.h"
 #include "logon.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/system_message_box.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     kld::forms::installSystemMessageBox();
 
+    kld::Logon::drillFormFactory() = kld::makeDrillPlaceholder;
     kld::setLogonLoader([] { new kld::Logon; });
     kld::Main();
     if (kld::forms::programEnded() || kld::forms::loadedForms().isEmpty())

@@ -3,6 +3,7 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
 #include "system_services.h"
+#include "texts.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -91,8 +92,8 @@ void MBox::Form_Load()
     Lab[2]->setVisible(!m_question);
 
     if (state().LearnerCode > 2) {
-        setWindowTitle(QStringLiteral("El Método Quorvin"));
-        Lab[1]->setText(QStringLiteral("Cancelar"));
+        setWindowTitle(texts::BoxTitle.forCode(state().LearnerCode));
+        Lab[1]->setText(texts::BoxCancel.forCode(state().LearnerCode));
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

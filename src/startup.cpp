@@ -1,4 +1,5 @@
 #include "startup.h"
+#include "texts.h"
 
 #include "mbox.h"
 #include "platform/captions.h"
@@ -77,7 +78,7 @@ void Main()
     bool refused = false;
     runStep([&] { refused = anotherMainProgramRuns(); });
     if (refused) {
-        s.MessageText = kRefusalText;
+        s.MessageText = texts::Refusal;
         ShowMBox(Modality::Modal);
         forms::endProgram();
         return;

@@ -17,8 +17,5 @@ void StopStartup();
 bool IsWindowOpen(const QString &caption);
 bool IsFormLoaded(const QString &formName);
 
-inline const QString kRefusalText = QStringLiteral(
-    "There was a problem loading The Quorvin Method or the program is already open.\r\n\r\n"
-    "Hubo un problema con la operación de El Método Quorvin o el programa ya está abierto.");
 
 } // namespace kld

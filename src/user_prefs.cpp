@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -319,18 +320,24 @@ void SendKey(const QString &key)
         {QStringLiteral("ENTER"), Qt::Key_Return}, {QStringLiteral("TAB"), Qt::Key_Tab},
     };
     const int code = keys.value(key.toUpper(), 0);
-    QWidget *target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    if (!code || !target) {
+    if (!code) {
         platform::showSystemMessage(QStringLiteral("%1 %2").arg(err::InvalidProcedureCall)
                                         .arg(platform::standardDescription(err::InvalidProcedureCall)));
         return;
     }
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
+    // Like typed keys, the key is queued and reaches whichever of this program's widgets has the
+    // focus once the current step is over.
+    QTimer::singleShot(0, qApp, [code] {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        if (!target)
+            return;
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    });
 }
 
 } // namespace kld

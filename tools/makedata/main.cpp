@@ -1,15 +1,20 @@
 // kld-makedata: builds the data file of a course folder from the course content in text form.
 //
 //   kld-makedata [--course DIR] [--data DIR] [--replace]
+//   kld-makedata [--course DIR] --has-admin        (exit code 0 when there is an administrator)
+//   kld-makedata [--course DIR] --first-admin      (reads the full name, the learner code and the
+//                                                   password from standard input, one a line)
 //
 // The password comes from the installation settings; when none is set yet, a new random one is
 // generated and written to the settings file (readable only by its owner).
 #include "data_file_builder.h"
+#include "first_admin.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -31,6 +36,20 @@ QString ensurePassword()
     return settings.dataPassword;
 }
 
+int addFirstAdminFromInput()
+{
+    QTextStream in(stdin);
+    const QString name = in.readLine().trimmed();
+    const int code = in.readLine().trimmed().toInt();
+    const QString password = in.readLine();
+    QString error;
+    if (!tools::addFirstAdministrator(name, code, password, &error)) {
+        std::fprintf(stderr, "kld-makedata: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -45,11 +64,19 @@ int main(int argc, char **argv)
                                      QStringLiteral("dir"), QStringLiteral(KLD_DEFAULT_DATA_DIR));
     const QCommandLineOption replace(QStringLiteral("replace"),
                                      QStringLiteral("Replace an existing data file (its progress is lost)."));
-    parser.addOptions({course, dataDir, replace});
+    const QCommandLineOption firstAdmin(QStringLiteral("first-admin"),
+                                        QStringLiteral("Add the first administrator (input: name, code, password)."));
+    const QCommandLineOption hasAdmin(QStringLiteral("has-admin"),
+                                      QStringLiteral("Exit 0 when the course has an administrator."));
+    parser.addOptions({course, dataDir, replace, firstAdmin, hasAdmin});
     parser.process(app);
 
     if (parser.isSet(course))
         qputenv(platform::kCourseDirVariable, parser.value(course).toUtf8());
+    if (parser.isSet(firstAdmin))
+        return addFirstAdminFromInput();
+    if (parser.isSet(hasAdmin))
+        return tools::hasAdministrator() ? 0 : 1;
 
     const QString password = ensurePassword();
     if (password.isEmpty())

@@ -69,4 +69,15 @@ bool checkUserPassword(qint64 userId, const QString &typed)
     }
 }
 
+bool userHasPassword(qint64 userId)
+{
+    try {
+        Recordset rs;
+        GetRS(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), rs, {userId});
+        return rs.RecordCount() > 0 && !rs.value(QStringLiteral("Password")).toString().isEmpty();
+    } catch (const platform::RuntimeError &) {
+        return false;
+    }
+}
+
 } // namespace kld::data

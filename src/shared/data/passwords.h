@@ -12,5 +12,7 @@ bool verifyPassword(const QString &storedHash, const QString &typed);
 // missing, the data file cannot be read, or the text is wrong.
 bool setUserPassword(qint64 userId, const QString &password);
 bool checkUserPassword(qint64 userId, const QString &typed);
+// Whether the user has a password at all (a user without one can never log on).
+bool userHasPassword(qint64 userId);
 
 } // namespace kld::data

@@ -373,7 +373,7 @@ void Recordset::MoveLast()
 void Recordset::MoveNext()
 {
     d->requireOpen();
-    if (Eof())
+    if (Eof() && !d->currentDeleted)
         throw RuntimeError(err::NoCurrentRecord);
     if (d->edit != Impl::Edit::None)
         Update();

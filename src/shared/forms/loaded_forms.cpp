@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 namespace kld::forms {
@@ -22,11 +23,19 @@ bool &ended()
     return flag;
 }
 
+// Stops the program's event loop. Without a running loop nothing is to be stopped, and asking Qt
+// to quit then would make every later modal loop (a message box) return at once.
+void quitEventLoop(int exitCode)
+{
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(exitCode);
+}
+
 void forgetDestroyed(QObject *form)
 {
     registry().removeIf([form](const QPointer<QWidget> &p) { return p.isNull() || p.data() == form; });
-    if (registry().isEmpty() && QCoreApplication::instance())
-        QCoreApplication::quit();
+    if (registry().isEmpty())
+        quitEventLoop(0);
 }
 
 } // namespace
@@ -62,8 +71,7 @@ void endProgram(int exitCode)
     ended() = true;
     for (QWidget *form : loadedForms())
         form->deleteLater();
-    if (QCoreApplication::instance())
-        QCoreApplication::exit(exitCode);
+    quitEventLoop(exitCode);
 }
 
 bool programEnded()

@@ -129,6 +129,15 @@ TEST_F(RecordsetTest, UpdateAndDeleteChangeTheStoredRows)
 
     GetRS(QStringLiteral("SELECT UserID FROM Users WHERE UserID = 2"), rs);
     EXPECT_EQ(rs.RecordCount(), 0);
+
+    // Deleting every row in turn ends at the end of the file, without an error.
+    GetRS(QStringLiteral("SELECT * FROM Users"), rs);
+    while (!rs.Eof()) {
+        rs.Delete();
+        rs.MoveNext();
+    }
+    GetRS(QStringLiteral("SELECT UserID FROM Users"), rs);
+    EXPECT_EQ(rs.RecordCount(), 0);
 }
 
 TEST_F(RecordsetTest, MovingPastTheEndAndUnknownFieldsRaise)

@@ -1,0 +1,50 @@
+#include "drill_placeholder.h"
+
+#include "shared/forms/loaded_forms.h"
+#include "shared_state.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kld {
+
+namespace {
+
+class DrillPlaceholder : public QWidget {
+public:
+    DrillPlaceholder()
+    {
+        setObjectName(QStringLiteral("S1"));
+        setWindowTitle(QStringLiteral("KLD"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        forms::registerForm(this);
+        auto *text = new QLabel(state().LearnerCode < 3
+                                    ? QStringLiteral("The verb drill is not part of this version yet.")
+                                    : QStringLiteral("El ejercicio de verbos todavía no forma parte de esta versión."),
+                                this);
+        text->setFont(QFont(QStringLiteral("Carlito"), 18));
+        text->setAlignment(Qt::AlignCenter);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(text);
+        resize(800, 300);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        for (QWidget *form : forms::loadedForms()) {
+            if (form->objectName() == QLatin1String("Logon"))
+                form->show();
+        }
+        QWidget::closeEvent(event);
+    }
+};
+
+} // namespace
+
+QWidget *makeDrillPlaceholder()
+{
+    return new DrillPlaceholder;
+}
+
+} // namespace kld

@@ -1,0 +1,61 @@
+#pragma once
+// The texts the main program shows and the prompts it speaks, English beside Spanish.
+#include <QString>
+
+namespace kld::texts {
+
+struct Bilingual {
+    const char *english;
+    const char *spanish;
+    // English for learner codes below 3.
+    QString forCode(long code) const { return QString::fromUtf8(code < 3 ? english : spanish); }
+};
+
+// Start-up refuses a second copy of the program with both languages at once.
+inline const QString Refusal = QStringLiteral(
+    "There was a problem loading The Quorvin Method or the program is already open.\r\n\r\n"
+    "Hubo un problema con la operación de El Método Quorvin o el programa ya está abierto.");
+
+// The message box.
+inline constexpr Bilingual BoxTitle{"KLD", "El Método Quorvin"};
+inline constexpr Bilingual BoxCancel{"Cancel", "Cancelar"};
+
+// The logon screen and its lesson choice.
+inline constexpr Bilingual Name{"Name", "Nombre"};
+inline constexpr Bilingual Password{"Password", "Contraseña"};
+inline constexpr Bilingual Cancel{"Cancel", "Cancelar"};
+inline constexpr Bilingual EnterPassword{"Enter Password", "Proveer La Contraseña"};
+inline constexpr Bilingual SelectLesson{"Select Lesson", "Seleccionar Lección"};
+inline constexpr Bilingual Select{"Select", "Seleccionar"};
+inline constexpr Bilingual Start{"Start", "Comenzar"};
+inline constexpr Bilingual Conversation{"Conversation", "Conversación"};
+inline constexpr Bilingual Alphabet{"Alphabet", "Alfabeto"};
+inline constexpr Bilingual QuitQuestion{"Do you want to quit The Quorvin Method?",
+                                        "¿Quiéres cerrar El Método Quorvin?"};
+inline constexpr Bilingual PrintCertificate{"Do you want to print the certificate?",
+                                            "¿Desea imprimir el certificado?"};
+inline constexpr Bilingual StartAgain{
+    "Conversation part has been completed.  Do you want to start again from the beginning?",
+    "La parte de Conversatión se ha completado. ¿Quiere empezar desde el principio otra vez?"};
+inline constexpr Bilingual StartProgramAgain{"You will have to start the program again.",
+                                             "Tendrá que empezar de nuevo."};
+inline constexpr Bilingual CertificateNotShown{
+    "The certificate could not be shown. Please try again later.",
+    "No se pudo mostrar el certificado. Por favor, inténtalo más tarde."};
+
+// Prompts: the recording for learner codes 1 and 2, and its "_S" twin for 3 and 4.
+struct Prompt {
+    const char *english;
+    const char *spanish;
+    QString forCode(long code) const { return QString::fromLatin1(code < 3 ? english : spanish); }
+};
+
+inline constexpr Prompt PromptEnterPassword{"$EnterPassword", "$EnterPassword_S"};
+inline constexpr Prompt PromptIfYourName{"$IfYourName", "$IfYourName_S"};
+inline constexpr Prompt PromptWaiting{"$Waiting", "$Waiting_S"};
+inline constexpr Prompt PromptInactive{"$inactive", "$inactive_S"};
+inline constexpr Prompt PromptIncorrectPassword{"$IncorrectPassword", "$IncorrectPassword_S"};
+inline constexpr Prompt PromptThankyou{"$Thankyou", "$Thankyou_S"};
+inline constexpr Prompt PromptGoodbye{"$Goodbye", "$Goodbye_S"};
+
+} // namespace kld::texts

@@ -1,0 +1,112 @@
+#include "kld_fixture.h"
+
+#include "child_client.h"
+#include "mbox.h"
+#include "platform/paths.h"
+#include "platform/resources.h"
+#include "platform/sound.h"
+#include "shared/data/data_access.h"
+#include "shared/forms/loaded_forms.h"
+#include "shared_state.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+namespace kld::test {
+
+void closeAllForms()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        widget->deleteLater();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void KldTest::SetUp()
+{
+    DataFileTest::SetUp();
+    isolateCaptions();
+    state() = SharedState();
+    forms::resetProgramEnded();
+    ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLD_BUNDLE_PATH)));
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIODELAY", "0");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(course.path() + QStringLiteral("/sdlaudio.raw")));
+    qputenv(platform::kSoundTraceVariable, QFile::encodeName(course.path() + QStringLiteral("/trace.txt")));
+    platform::shutdownSound();
+}
+
+void KldTest::TearDown()
+{
+    closeAllForms();
+    state() = SharedState();
+    qunsetenv(platform::kSoundTraceVariable);
+    DataFileTest::TearDown();
+}
+
+void KldTest::addUser(long id, const QString &fullName, bool admin, long learnerCode)
+{
+    data::Recordset rs;
+    data::GetRS(QStringLiteral("SELECT * FROM Users"), rs);
+    rs.AddNew();
+    rs["UserID"] = qlonglong(id);
+    rs["FullName"] = fullName;
+    rs["UserName"] = fullName;
+    rs["IsAdmin"] = admin ? 1 : 0;
+    rs["LearningLanguage"] = qlonglong(learnerCode);
+    rs.Update();
+}
+
+void KldTest::setUserColumn(long id, const QString &column, const QVariant &value)
+{
+    data::Recordset rs;
+    data::GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), rs, {qlonglong(id)});
+    rs[column] = value;
+    rs.Update();
+}
+
+void KldTest::setPrefs(const QVariant &lastUserName, const QVariant &userId)
+{
+    data::Recordset rs;
+    data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), rs);
+    if (rs.RecordCount() == 0)
+        rs.AddNew();
+    rs["LastUserName"] = lastUserName;
+    rs["UserID"] = userId;
+    rs.Update();
+}
+
+QStringList KldTest::soundTrace() const
+{
+    QFile file(course.path() + QStringLiteral("/trace.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void KldTest::answerBoxes(QList<int> clicks)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, clicks]() mutable {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<MBox *>(widget);
+            if (!box || !box->isVisible() || clicks.isEmpty())
+                continue;
+            boxTexts << box->Msg->text();
+            box->Lab_Click(clicks.takeFirst());
+        }
+        if (clicks.isEmpty())
+            poll->deleteLater();
+    });
+    poll->start(20);
+}
+
+void KldTest::clearSoundTrace()
+{
+    QFile::remove(course.path() + QStringLiteral("/trace.txt"));
+}
+
+} // namespace kld::test

@@ -1,0 +1,355 @@
+// The logon screen: start, spoken prompts and reminders, the password check and the lesson choice.
+#include "child_client.h"
+#include "kld_fixture.h"
+#include "logon.h"
+#include "mbox.h"
+#include "platform/captions.h"
+#include "platform/form_timer.h"
+#include "platform/paths.h"
+#include "shared/data/data_access.h"
+#include "shared/data/passwords.h"
+#include "shared/forms/loaded_forms.h"
+#include "shared_state.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kld;
+
+namespace {
+
+class LogonScreen : public test::KldTest {
+protected:
+    void SetUp() override
+    {
+        KldTest::SetUp();
+        addUser(100, QStringLiteral("Admin Uno"), true, 1);
+        addUser(7, QStringLiteral("José Pérez"), false, 3);
+        data::setUserPassword(100, QStringLiteral("Secret1"));
+        data::setUserPassword(7, QStringLiteral("Clave7"));
+        Logon::drillFormFactory() = [this] {
+            ++drillsShown;
+            auto *drill = new QWidget;
+            drill->setObjectName(QStringLiteral("S1"));
+            forms::registerForm(drill);
+            return drill;
+        };
+    }
+    void TearDown() override
+    {
+        Logon::drillFormFactory() = {};
+        KldTest::TearDown();
+    }
+
+    // Starts the program as Main does and runs the screen's first two steps.
+    Logon *start(long lastUserId, const QString &lastUserName)
+    {
+        setPrefs(lastUserName, qlonglong(lastUserId));
+        Logon *logon = nullptr;
+        setLogonLoader([&logon] { logon = new Logon; });
+        Main();
+        setLogonLoader({});
+        if (logon) {
+            logon->Timer1_Timer();   // Startup
+            logon->Timer1_Timer();   // Continue
+        }
+        return logon;
+    }
+
+    void typePassword(Logon *logon, const QString &text)
+    {
+        logon->txtPassword->setText(text);
+        logon->txtPassword_KeyPress(Qt::Key_Return);
+    }
+
+    QVariant userColumn(long id, const char *column)
+    {
+        data::Recordset rs;
+        data::GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), rs, {qlonglong(id)});
+        return rs.value(QString::fromLatin1(column));
+    }
+
+    int drillsShown = 0;
+};
+
+} // namespace
+
+TEST_F(LogonScreen, ShowsItselfWithTheLastUserAndAsksForThePassword)
+{
+    setPrefs(QStringLiteral("José Pérez"), 7);
+    Logon *logon = nullptr;
+    setLogonLoader([&logon] { logon = new Logon; });
+    Main();
+    setLogonLoader({});
+    ASSERT_NE(logon, nullptr);
+    EXPECT_FALSE(logon->isVisible());
+    EXPECT_EQ(logon->UserName->currentText(), QStringLiteral("José Pérez"));
+    EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Startup"));
+    EXPECT_EQ(logon->Timer1->interval(), 500);
+
+    logon->Timer1_Timer();
+    EXPECT_TRUE(logon->isVisible());
+    EXPECT_EQ(logon->windowTitle(), QStringLiteral("KLD_Logon"));
+    EXPECT_TRUE(platform::captionExists(QStringLiteral("kld_logon")));
+    EXPECT_EQ(logon->Label1[1]->text(), QStringLiteral("Contraseña"));   // José studies with code 3
+
+    logon->Timer1_Timer();
+    EXPECT_EQ(soundTrace(), QStringList{QStringLiteral("$ENTERPASSWORD_S")});
+    EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue2"));
+    EXPECT_EQ(logon->Timer1->interval(), 20000);
+}
+
+TEST_F(LogonScreen, RemindersFollowEachOtherAndThenTheProgramEnds)
+{
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    ASSERT_NE(logon, nullptr);
+    clearSoundTrace();
+    const struct {
+        const char *said;
+        const char *next;
+        int interval;
+    } steps[] = {{"$IFYOURNAME", "Continue3", 10000}, {"$WAITING", "Quit", 10000}, {"$INACTIVE", "Quit", 0}};
+    for (const auto &step : steps) {
+        logon->Timer1_Timer();
+        EXPECT_EQ(soundTrace().last(), QString::fromLatin1(step.said));
+        EXPECT_EQ(logon->Timer1->interval(), step.interval);
+        if (step.interval)
+            EXPECT_EQ(logon->Timer1->tag(), QString::fromLatin1(step.next));
+    }
+    EXPECT_TRUE(forms::programEnded());
+}
+
+TEST_F(LogonScreen, AnyTypedCharacterStopsTheReminders)
+{
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    ASSERT_NE(logon, nullptr);
+    EXPECT_FALSE(logon->Form_KeyPress(Qt::Key_A));
+    EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("SelectName"));
+    clearSoundTrace();
+    logon->Timer1_Timer();
+    EXPECT_TRUE(soundTrace().isEmpty());
+    EXPECT_EQ(logon->Timer1->interval(), 0);
+    EXPECT_FALSE(forms::programEnded());
+}
+
+TEST_F(LogonScreen, APasswordThatDiffersOnlyInCaseAndBlanksLogsOn)
+{
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    ASSERT_NE(logon, nullptr);
+    clearSoundTrace();
+    typePassword(logon, QStringLiteral("  sECRET1 "));
+    EXPECT_EQ(soundTrace(), QStringList{QStringLiteral("$THANKYOU")});
+    EXPECT_EQ(logon->Timer1->interval(), 0);
+    EXPECT_TRUE(logon->Apps->isVisibleTo(logon));
+    EXPECT_EQ(logon->Apps->itemText(0), QStringLiteral("Conversation"));
+    EXPECT_EQ(logon->Apps->itemText(1), QStringLiteral("Alphabet"));
+    EXPECT_TRUE(logon->BtnRestart[2]->isVisibleTo(logon));   // an administrator gets the users button
+
+    data::Recordset prefs;
+    data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
+    EXPECT_EQ(prefs.value("LastUserName").toString(), QStringLiteral("Admin Uno"));
+    EXPECT_EQ(prefs.value("UserID").toInt(), 100);
+}
+
+TEST_F(LogonScreen, SpanishLearnerGetsSpanishLessonsAndNoUsersButton)
+{
+    Logon *logon = start(7, QStringLiteral("José Pérez"));
+    ASSERT_NE(logon, nullptr);
+    typePassword(logon, QStringLiteral("clave7"));
+    EXPECT_EQ(logon->Apps->itemText(0), QStringLiteral("Conversación"));
+    EXPECT_EQ(logon->Apps->itemText(1), QStringLiteral("Alfabeto"));
+    EXPECT_FALSE(logon->BtnRestart[2]->isVisibleTo(logon));
+    EXPECT_TRUE(soundTrace().contains(QStringLiteral("$THANKYOU_S")));
+}
+
+TEST_F(LogonScreen, ThreeWrongPasswordsAreRefusedAndTheFourthEndsTheProgram)
+{
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    ASSERT_NE(logon, nullptr);
+    for (const char *wrong : {"Password", "secret", "Secret12"}) {
+        clearSoundTrace();
+        typePassword(logon, QString::fromLatin1(wrong));
+        EXPECT_EQ(soundTrace(), QStringList{QStringLiteral("$INCORRECTPASSWORD")}) << wrong;
+        EXPECT_TRUE(logon->txtPassword->text().isEmpty());
+        EXPECT_FALSE(logon->Apps->isVisibleTo(logon));
+    }
+    EXPECT_EQ(logon->WrongPasswordCount, 3);
+    clearSoundTrace();
+    typePassword(logon, QStringLiteral("nope"));
+    EXPECT_EQ(soundTrace(), QStringList{QStringLiteral("$GOODBYE")});
+    EXPECT_TRUE(forms::programEnded());
+}
+
+TEST_F(LogonScreen, AnEmptyBoxOrAUserWithoutPasswordIsNoWrongPassword)
+{
+    addUser(9, QStringLiteral("Sin Clave"));
+    Logon *logon = start(9, QStringLiteral("Sin Clave"));
+    ASSERT_NE(logon, nullptr);
+    typePassword(logon, QStringLiteral("anything"));
+    typePassword(logon, QString());
+    typePassword(logon, QStringLiteral("again"));
+    EXPECT_EQ(logon->WrongPasswordCount, 0);
+    EXPECT_FALSE(logon->Apps->isVisibleTo(logon));
+    EXPECT_EQ(logon->txtPassword2->text(), QString());   // no stored password reaches a widget
+}
+
+TEST_F(LogonScreen, EscAsksToQuitAndCancelKeepsTheScreen)
+{
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    ASSERT_NE(logon, nullptr);
+    answerBoxes({1});
+    EXPECT_TRUE(logon->Form_KeyPress(Qt::Key_Escape));
+    EXPECT_EQ(boxTexts, QStringList{QStringLiteral("Do you want to quit The Quorvin Method?")});
+    EXPECT_FALSE(forms::programEnded());
+    answerBoxes({0});
+    logon->Form_KeyPress(Qt::Key_Escape);
+    EXPECT_TRUE(forms::programEnded());
+}
+
+TEST_F(LogonScreen, DrillLessonOpensTheDrillAndHidesTheScreen)
+{
+    Logon *logon = start(7, QStringLiteral("José Pérez"));
+    ASSERT_NE(logon, nullptr);
+    typePassword(logon, QStringLiteral("Clave7"));
+    logon->Apps->setCurrentIndex(0);
+    logon->LabStart_Click(0);
+    EXPECT_EQ(drillsShown, 1);
+    EXPECT_FALSE(logon->isVisible());
+    logon->Apps_Click();
+    EXPECT_EQ(drillsShown, 2);
+}
+
+class LessonPrograms : public LogonScreen {
+protected:
+    void SetUp() override
+    {
+        LogonScreen::SetUp();
+        log = course.path() + QStringLiteral("/started.log");
+        qputenv("KLD_TEST_CERTIFICATE_LOG", QFile::encodeName(log));
+        for (const char *program : {"KLDA.lge", "Plovik.lge"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KLD_FAKE_CERTIFICATE_PATH),
+                                    platform::programPath(QString::fromLatin1(program))));
+    }
+    void TearDown() override
+    {
+        qunsetenv("KLD_TEST_CERTIFICATE_LOG");
+        LogonScreen::TearDown();
+    }
+    // The argument lists the fake programs were started with, once they have written them.
+    QStringList started(int expected)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QStringList lines;
+        while (clock.elapsed() < 20000) {
+            QFile file(log);
+            if (file.open(QIODevice::ReadOnly))
+                lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (lines.size() >= expected)
+                break;
+            QThread::msleep(20);
+        }
+        return lines;
+    }
+    void finishCourse(long id)
+    {
+        setUserColumn(id, "DateFinished", QStringLiteral("December, 17, 2026"));
+        setUserColumn(id, "GrammarFinished", -1);
+        setUserColumn(id, "MaxTenseAllowed", 16);
+        setUserColumn(id, "REZLastLevelFinished", 80);
+        setUserColumn(id, "REZScore", 400);
+        setUserColumn(id, "MaxTenseDone", 16);
+    }
+    QString log;
+};
+
+TEST_F(LessonPrograms, AlphabetStartsTheAlphabetProgramUnlessOneRuns)
+{
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    typePassword(logon, QStringLiteral("Secret1"));
+    logon->Apps->setCurrentIndex(1);
+    logon->Apps_Click();
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_EQ(started(1), QStringList{QStringLiteral("[]")});   // started with no argument
+
+    forms::resetProgramEnded();
+    test::CaptionChild running({QStringLiteral("form"), QStringLiteral("KLDAPP")});
+    ASSERT_TRUE(running.isReady());
+    logon->Apps_Click();
+    EXPECT_TRUE(forms::programEnded());
+    QThread::msleep(300);
+    EXPECT_EQ(started(1).size(), 1);
+}
+
+TEST_F(LessonPrograms, AFinishedLearnerWhoAcceptsGetsTheCertificate)
+{
+    finishCourse(7);
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));   // the hand-over row names another user
+    logon->UserName->setCurrentText(QStringLiteral("José Pérez"));
+    typePassword(logon, QStringLiteral("Clave7"));
+    logon->Apps->setCurrentIndex(0);
+    answerBoxes({0});
+    logon->LabStart_Click(0);
+    EXPECT_EQ(boxTexts, QStringList{QStringLiteral("¿Desea imprimir el certificado?")});
+    EXPECT_EQ(started(1), QStringList{QStringLiteral("[KLDPlovik]")});
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_EQ(drillsShown, 0);
+}
+
+TEST_F(LessonPrograms, StartingAgainResetsOnlyTheLoggedOnLearner)
+{
+    finishCourse(7);
+    finishCourse(100);
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    {
+        data::Recordset prefs;
+        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
+        prefs["GrammarFinished"] = -1;
+        prefs.Update();
+    }
+    logon->UserName->setCurrentText(QStringLiteral("José Pérez"));
+    typePassword(logon, QStringLiteral("Clave7"));
+    logon->Apps->setCurrentIndex(0);
+    answerBoxes({1, 0, 2});
+    logon->LabStart_Click(0);
+    ASSERT_EQ(boxTexts.size(), 3);
+    EXPECT_EQ(boxTexts[2], QStringLiteral("Tendrá que empezar de nuevo."));
+    EXPECT_TRUE(forms::programEnded());
+
+    data::Recordset prefs;
+    data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
+    EXPECT_EQ(prefs.value("GrammarFinished").toInt(), 0);
+    const struct {
+        const char *column;
+        int reset;
+    } columns[] = {{"REZScore", 0},     {"LastLevelFinished", 0}, {"REZStartLevel", 1},
+                   {"ConvStartLevel", 1}, {"MaxTenseDone", 0},    {"NextTense", 1},
+                   {"NextSetNumber", 1},  {"REZLastLevelFinished", 0}, {"GrammarFinished", 0}};
+    for (const auto &c : columns)
+        EXPECT_EQ(userColumn(7, c.column).toInt(), c.reset) << c.column;
+    EXPECT_EQ(userColumn(100, "REZScore").toInt(), 400);   // the other learner keeps their progress
+}
+
+TEST_F(LessonPrograms, DecliningBothQuestionsKeepsTheLessonChoice)
+{
+    finishCourse(7);
+    Logon *logon = start(7, QStringLiteral("José Pérez"));
+    typePassword(logon, QStringLiteral("Clave7"));
+    logon->Apps->setCurrentIndex(0);
+    answerBoxes({1, 1});
+    logon->LabStart_Click(0);
+    EXPECT_EQ(boxTexts.size(), 2);
+    EXPECT_FALSE(forms::programEnded());
+    EXPECT_TRUE(logon->isVisible());
+    EXPECT_TRUE(logon->Apps->isVisibleTo(logon));
+    EXPECT_EQ(userColumn(7, "REZScore").toInt(), 400);
+}

@@ -1,0 +1,150 @@
+// Resource requests through the temporary file, and pictures onto forms.
+#include "kld_fixture.h"
+#include "pictures.h"
+#include "platform/paths.h"
+#include "platform/resources.h"
+#include "res_utilities.h"
+#include "shared_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace kld;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class ResourceRequests : public test::KldTest {
+protected:
+    void request(const QString &text)
+    {
+        state().ResourceRequest = text;
+        RES_Main();
+    }
+    QString report(int n) const
+    {
+        return platform::courseFolder() + QStringLiteral("/Problem No %1.txt").arg(n);
+    }
+};
+
+} // namespace
+
+TEST_F(ResourceRequests, PicturesAreWrittenByteForByteAndRecordingsPlayed)
+{
+    request(QStringLiteral("Pic_J_Logon_1"));
+    EXPECT_EQ(fileBytes(platform::tempFilePath()), platform::loadResource(QStringLiteral("J_LOGON_1")));
+    EXPECT_TRUE(soundTrace().isEmpty());
+
+    QFile::remove(platform::tempFilePath());
+    request(QStringLiteral("$EnterPassword"));
+    request(QStringLiteral("PRESENT"));
+    EXPECT_EQ(soundTrace(), (QStringList{"$ENTERPASSWORD", "PRESENT"}));
+    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    EXPECT_TRUE(systemMessages.isEmpty());
+}
+
+TEST_F(ResourceRequests, AnUnknownPictureIsReportedAndLeavesAnEmptyFile)
+{
+    request(QStringLiteral("Pic_NoSuchPicture"));
+    ASSERT_EQ(systemMessages.size(), 1);
+    EXPECT_TRUE(systemMessages.first().startsWith(QStringLiteral("326 NoSuchPicture at RES_Main on 3-17-22 ")));
+    EXPECT_EQ(fileBytes(report(0)), QByteArray("Pic_NoSuchPictureAt RES_Main error"));
+    ASSERT_TRUE(QFile::exists(platform::tempFilePath()));
+    EXPECT_EQ(QFileInfo(platform::tempFilePath()).size(), 0);
+
+    request(QStringLiteral("Pic_NoSuchPicture"));
+    EXPECT_TRUE(QFile::exists(report(1)));   // a second failure of the request takes the next number
+}
+
+TEST_F(ResourceRequests, PrefixesAreExactAndAnEmptyRequestOnlyMakesTheFolder)
+{
+    QDir(platform::tempFolder()).removeRecursively();
+    request(QString());
+    EXPECT_TRUE(QFileInfo(platform::tempFolder()).isDir());
+    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+
+    request(QStringLiteral("pic_J_Logon_1"));   // lower case: a recording to play, not a picture
+    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    EXPECT_EQ(systemMessages.size(), 1);
+    EXPECT_TRUE(systemMessages.value(0).startsWith(QStringLiteral("326  at RES_Main")));
+}
+
+class Pictures : public test::KldTest {};
+
+TEST_F(Pictures, FormBackgroundFollowsTheLearnerCodeAndRemovesTheTemporaryFile)
+{
+    QWidget logon;
+    logon.setObjectName(QStringLiteral("Logon"));
+    auto *formPic = new QLabel(&logon);
+    formPic->setObjectName(QStringLiteral("FormPic"));
+
+    QImage expected;
+    for (const auto &[code, picture] : {std::pair{0L, "J_LOGON_1"}, std::pair{4L, "J_LOGON_2"}}) {
+        state().LearnerCode = code;
+        LoadFormBackground(&logon);
+        expected.loadFromData(platform::loadResource(QString::fromLatin1(picture)));
+        EXPECT_EQ(formPic->pixmap().toImage().size(), expected.size()) << picture;
+        EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    }
+    state().LearnerCode = 0;
+    LoadFormBackground(&logon);
+    EXPECT_EQ(state().LearnerCode, 1);
+}
+
+TEST_F(Pictures, ButtonPicturesAreCopiedAndShown)
+{
+    QWidget form;
+    auto *button = new QLabel(&form);
+    button->hide();
+    for (int round = 0; round < 2; ++round) {
+        QFile::remove(platform::tempFilePath());
+        LoadPicToControl(button, QStringLiteral("BtnShutdown"));
+        const QString copy = platform::tempFolder() + QStringLiteral("/BtnShutdown");
+        EXPECT_EQ(fileBytes(copy), platform::loadResource(QStringLiteral("BTNSHUTDOWN")));
+        EXPECT_FALSE(button->pixmap().isNull());
+        EXPECT_TRUE(button->isVisibleTo(&form));
+        EXPECT_TRUE(QFile::exists(platform::tempFilePath()));
+    }
+}
+
+TEST_F(Pictures, AMissingButtonPictureGivesUpAndKeepsTheControl)
+{
+    QWidget form;
+    auto *button = new QLabel(&form);
+    button->setText(QStringLiteral("before"));
+    LoadPicToControl(button, QStringLiteral("NoSuchButton"));
+    EXPECT_EQ(button->text(), QStringLiteral("before"));
+    EXPECT_EQ(state().MessageText, QStringLiteral("Pic NoSuchButton Invalid picture"));
+
+    LoadPicToControl(button, QStringLiteral("../escape"));
+    EXPECT_FALSE(QFile::exists(platform::programFolder() + QStringLiteral("/escape")));
+}
+
+TEST_F(Pictures, ControlPictureGoesToTheControlTheKindNames)
+{
+    QWidget form;
+    auto *check = new QLabel(&form);
+    check->setObjectName(QStringLiteral("Check(1)"));
+    check->hide();
+    auto *icon = new QLabel(&form);
+    icon->setObjectName(QStringLiteral("IconImage"));
+    icon->hide();
+
+    LoadControlPicture(&form, QStringLiteral("ThumbsUp"), QStringLiteral("Checkmark_Conversation"));
+    EXPECT_FALSE(check->pixmap().isNull());
+    EXPECT_FALSE(check->isVisibleTo(&form));
+    LoadControlPicture(&form, QStringLiteral("ThumbsUp"), QStringLiteral("Anything"));
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_TRUE(icon->isVisibleTo(&form));
+    EXPECT_TRUE(QFile::exists(platform::tempFilePath()));
+}
