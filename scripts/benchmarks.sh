@@ -4,7 +4,7 @@ set -uo pipefail
 build=${1:-build}
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 for bench in "$build"/benchmarks/bench_*; do
-  [ -x "$bench" ] || continue
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   timeout 300 "$bench" || echo "(benchmark $(basename "$bench") did not finish cleanly)"
 done

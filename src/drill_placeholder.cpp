@@ -3,7 +3,10 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kld {
@@ -27,9 +30,17 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(text);
         resize(800, 300);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->geometry().center() - rect().center());
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            close();
+    }
+
     void closeEvent(QCloseEvent *event) override
     {
         for (QWidget *form : forms::loadedForms()) {

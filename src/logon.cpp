@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSignalBlocker>
 
 namespace kld {
 
@@ -105,8 +106,8 @@ void Logon::createControls()
     FormPic = makeLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);
 
-    Label1[0] = makeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("Name"), twips(5200, 4680, 1600, 420));
-    Label1[1] = makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("Password"), twips(5200, 5310, 1600, 420));
+    Label1[0] = makeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("Name"), twips(3900, 4680, 2850, 420));
+    Label1[1] = makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("Password"), twips(3900, 5310, 2850, 420));
     for (QLabel *label : Label1) {
         label->setFont(calibri(18));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -510,6 +511,8 @@ void Logon::OfferStartupName(bool speakPrompt)
 
 void Logon::FillUserList()
 {
+    // Filling the list selects nothing: no name choice is raised until a name is put in the box.
+    const QSignalBlocker quiet(UserName);
     UserName->clear();
     try {
         data::Recordset rs;

@@ -1,6 +1,7 @@
 #include "program_messages.h"
 
-#include <QDebug>
+#include "mbox.h"
+#include "shared_state.h"
 
 namespace kld::program_messages {
 
@@ -19,10 +20,12 @@ Handler setHandler(Handler handler)
 
 void show(const QString &text, bool wait)
 {
-    if (installed())
+    if (installed()) {
         installed()(text, wait);
-    else
-        qWarning().noquote() << text;
+        return;
+    }
+    state().MessageText = text;
+    ShowMBox(wait ? Modality::Modal : Modality::Modeless);
 }
 
 } // namespace kld::program_messages

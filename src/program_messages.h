@@ -1,7 +1,6 @@
 #pragma once
-// The program's own message box, as the text routines and the verb-drill content reach it. The
-// message box form installs itself here when the program starts; tests install a recorder. Without
-// a handler the text goes to the log, so nothing is lost and nothing blocks.
+// The program's own message box (MBox), as the program's routines show a text in it. Tests may
+// install a recorder in its place.
 #include <QString>
 
 #include <functional>

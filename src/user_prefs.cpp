@@ -1,6 +1,6 @@
 #include "user_prefs.h"
 
-#include "mbox.h"
+#include "program_messages.h"
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
 #include "shared/data/data_access.h"
@@ -39,8 +39,7 @@ QString yesNoText(const QVariant &value)
 
 void showModeless(const QString &place, const RuntimeError &e)
 {
-    state().MessageText = place + QStringLiteral("Error # %1 %2").arg(e.number()).arg(e.description());
-    ShowMBox(Modality::Modeless);
+    program_messages::show(place + QStringLiteral("Error # %1 %2").arg(e.number()).arg(e.description()), false);
 }
 
 // Writes the drill form's hidden labels from the user's row, in their order.
