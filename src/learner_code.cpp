@@ -1,5 +1,6 @@
 #include "learner_code.h"
 
+#include "platform/missing_log.h"
 #include "platform/runtime_error.h"
 #include "shared/data/data_access.h"
 #include "shared_state.h"
@@ -23,16 +24,19 @@ void wrapNumber(QString &word)
         word = QLatin1Char('\'') + word + QLatin1Char('\'');
 }
 
-// Errors of a speaking routine are passed over, step by step.
-void playIgnoringErrors(System &services, const QString &name)
+} // namespace
+
+// Errors of a speaking routine are passed over, step by step; a missing recording is noted in the
+// developers' log.
+void PlayPassingOver(System &services, const QString &name)
 {
     try {
         services.PlayWave(name);
-    } catch (const platform::RuntimeError &) {
+    } catch (const platform::RuntimeError &e) {
+        if (e.number() == platform::err::ResourceNotFound)
+            platform::noteMissingRecording(QStringLiteral("KLD_MissingWAV.txt"), name);
     }
 }
-
-} // namespace
 
 bool IsEnglishInterface()
 {
@@ -84,7 +88,7 @@ long UserLanguageGet()
 void SpeakPrompt(const QString &english, const QString &spanish)
 {
     System services;
-    playIgnoringErrors(services, IsEnglishInterface() ? english : spanish);
+    PlayPassingOver(services, IsEnglishInterface() ? english : spanish);
 }
 
 void SayWords(QString &word1, bool, QString &word2, QString &word3, QString &word4, QString &word5)
@@ -93,12 +97,12 @@ void SayWords(QString &word1, bool, QString &word2, QString &word3, QString &wor
     wrapNumber(word1);
     if (word1 == QLatin1String("None") || state().MessageAnswer)
         return;
-    playIgnoringErrors(services, word1.toUpper());
+    PlayPassingOver(services, word1.toUpper());
     for (QString *word : {&word2, &word3, &word4, &word5}) {
         if (word->isEmpty() || word->toLower() == QLatin1String("no word provided"))
             continue;
         wrapNumber(*word);
-        playIgnoringErrors(services, *word);
+        PlayPassingOver(services, *word);
     }
 }
 

@@ -4,12 +4,19 @@
 #include <QString>
 
 namespace kld {
+class System;
+}
+
+namespace kld {
 
 bool IsEnglishInterface();   // codes below 3, and 0 before any user is read
 bool UsesTenseField();       // codes 1 and 3 read the tense names from Tenses.Tense
 void SetLanguageFlags();
 long UserLanguageGet();
 QString LearnerLanguageDisplayName(long code);   // empty outside 1..4
+
+// Plays a prompt or a word, passing over a failure (a missing recording goes to the developers' log).
+void PlayPassingOver(System &services, const QString &name);
 
 // Plays the English prompt for the English interface, else the Spanish one.
 void SpeakPrompt(const QString &english, const QString &spanish);

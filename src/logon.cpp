@@ -396,7 +396,7 @@ void Logon::BtnOK_Click()
         txtPassword->setFocus();
         QCoreApplication::processEvents();
         if (WrongPasswordCount >= 3) {
-            m_services->PlayWave(texts::PromptGoodbye.forCode(code));
+            PlayPassingOver(*m_services, texts::PromptGoodbye.forCode(code));
             forms::endProgram();
             return;
         }
@@ -417,11 +417,8 @@ void Logon::refuseEntry(const QString &incorrectPrompt)
 {
     BtnOK->setProperty("Tag", QString());
     BtnOK->setEnabled(false);
-    try {
-        // A missing prompt is skipped: it never turns an entry into an error.
-        m_services->PlayWave(incorrectPrompt);
-    } catch (const RuntimeError &) {
-    }
+    // A missing prompt is skipped: it never turns an entry into an error.
+    PlayPassingOver(*m_services, incorrectPrompt);
     if (!UserName->currentText().isEmpty())
         txtPassword->setFocus();
     else
@@ -431,12 +428,6 @@ void Logon::refuseEntry(const QString &incorrectPrompt)
 void Logon::acceptPassword()
 {
     const long code = state().LearnerCode;
-    const auto playPrompt = [this](const QString &name) {
-        try {
-            m_services->PlayWave(name);
-        } catch (const RuntimeError &) {
-        }
-    };
     BtnOK->setEnabled(false);
     QCoreApplication::processEvents();
     BtnOK->setProperty("Tag", QStringLiteral("AlreadyClicked"));
@@ -448,7 +439,7 @@ void Logon::acceptPassword()
     }
     Timer1->setTag(QString());
     Timer1->setInterval(0);
-    playPrompt(texts::PromptThankyou.forCode(code));
+    PlayPassingOver(*m_services, texts::PromptThankyou.forCode(code));
     const QString name = UserName->currentText();
     UsysPrefsSet(QStringLiteral("UserName"), name, QStringLiteral("UserID"), qlonglong(ChosenUserID),
                  QStringLiteral("LastUserName"), name);

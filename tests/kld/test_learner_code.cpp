@@ -1,7 +1,11 @@
 // The learner code's flags and the prompts and words spoken in the learner's language.
 #include "kld_fixture.h"
 #include "learner_code.h"
+#include "platform/settings.h"
 #include "shared_state.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +88,29 @@ TEST_F(LearnerCode, SayWordsSkipsEmptyWordsAndWrapsNumbers)
     QString number = QStringLiteral("12"), none;
     SayWords(number, false, none, none, none, none);
     EXPECT_EQ(number, QStringLiteral("'12'"));   // the word comes back changed
+}
+
+TEST_F(LearnerCode, AMissingPromptIsSkippedAndNotedOnlyOnDeveloperComputers)
+{
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(course.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(course.path() + QStringLiteral("/config")));
+    QDir().mkpath(course.path() + QStringLiteral("/Desktop"));
+    const QString log = course.path() + QStringLiteral("/Desktop/KLD_MissingWAV.txt");
+
+    qputenv(platform::kDeveloperComputersVariable, "another-computer");
+    SpeakPrompt(QStringLiteral("$NoSuchPrompt"), QStringLiteral("$NoSuchPrompt_S"));
+    EXPECT_FALSE(QFile::exists(log));
+
+    qputenv(platform::kDeveloperComputersVariable, platform::computerName().toUtf8());
+    SpeakPrompt(QStringLiteral("$NoSuchPrompt"), QStringLiteral("$NoSuchPrompt_S"));
+    SayWords(QStringLiteral("$nosuchprompt"));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("$NoSuchPrompt\n"));
+    EXPECT_TRUE(soundTrace().isEmpty());
+
+    qunsetenv(platform::kDeveloperComputersVariable);
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home);
 }

@@ -5,7 +5,9 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Tests that want an X server ask for xcb; without a display they fall back and skip themselves.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || (qgetenv("QT_QPA_PLATFORM") == "xcb" && noDisplay))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
