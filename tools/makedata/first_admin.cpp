@@ -32,6 +32,12 @@ bool addFirstAdministrator(const QString &fullName, int learnerCode, const QStri
         rs[QStringLiteral("LearningLanguage")] = learnerCode;
         rs[QStringLiteral("Password")] = data::hashPassword(password);
         rs.Update();
+        // The hand-over row names the new administrator, so the first logon offers that name.
+        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), rs);
+        rs.AddNew();
+        rs[QStringLiteral("UserName")] = fullName.trimmed();
+        rs[QStringLiteral("UserID")] = 100;
+        rs.Update();
         return true;
     } catch (const platform::RuntimeError &e) {
         return fail(e.message());
