@@ -1,5 +1,7 @@
 // One main for every test program: the Qt application exists before any test runs.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,11 @@ int main(int argc, char **argv)
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || (qgetenv("QT_QPA_PLATFORM") == "xcb" && noDisplay))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every test program keeps its windows' captions to itself, so a course running on the same
+    // desktop never sees them (and they never see it).
+    QTemporaryDir captions;
+    if (qEnvironmentVariableIsEmpty("KLD_CAPTION_DIR"))
+        qputenv("KLD_CAPTION_DIR", QFile::encodeName(captions.path()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
