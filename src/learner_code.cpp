@@ -34,7 +34,7 @@ void PlayPassingOver(System &services, const QString &name)
         services.PlayWave(name);
     } catch (const platform::RuntimeError &e) {
         if (e.number() == platform::err::ResourceNotFound)
-            platform::noteMissingRecording(QStringLiteral("KLD_MissingWAV.txt"), name);
+            platform::noteMissingRecording(QStringLiteral("KLD_MissingWAV.txt"), name);   // on the desktop
     }
 }
 

@@ -192,7 +192,7 @@ void Logon::Form_Load()
         SetLanguageFlags();
         FillUserList();
         UsysPrefsInfoGet(this);
-        LoadPicToControl(BtnRestart[0], QStringLiteral("BtnShutdown"));
+        LoadPicToControl(BtnRestart[0], QString::fromLatin1(res::ShutdownButton));
         txtPassword->setStyleSheet(QStringLiteral("background: white;"));
         LoadFormBackground(this);
         Timer1->setTag(QStringLiteral("Startup"));
@@ -433,7 +433,7 @@ void Logon::acceptPassword()
     BtnOK->setProperty("Tag", QStringLiteral("AlreadyClicked"));
     setTextColour(LabStart[0], QColor(255, 0, 0));
     if (SelectedUserIsAdmin()) {
-        LoadPicToControl(BtnRestart[2], QStringLiteral("BtnUsers"));
+        LoadPicToControl(BtnRestart[2], QString::fromLatin1(res::UsersButton));
         BtnRestart[2]->show();
         m_adminLoggedOn = true;
     }

@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "kld_resources.h"
 #include "mbox.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -108,8 +109,7 @@ void LoadFormBackground(QWidget *form)
     auto &s = state();
     if (s.LearnerCode == 0)
         s.LearnerCode = 1;
-    const QString name = QStringLiteral("J_") + form->objectName()
-        + (s.LearnerCode < 3 ? QStringLiteral("_1") : QStringLiteral("_2"));
+    const QString name = res::formBackground(form->objectName(), s.LearnerCode < 3);
     try {
         requestPicture(name);
         loadPicture(forms::control(form, QStringLiteral("FormPic")), platform::tempFilePath());

@@ -1,5 +1,7 @@
 #pragma once
 // The texts the main program shows and the prompts it speaks, English beside Spanish.
+#include "kld_resources.h"
+
 #include <QString>
 
 namespace kld::texts {
@@ -50,12 +52,13 @@ struct Prompt {
     QString forCode(long code) const { return QString::fromLatin1(code < 3 ? english : spanish); }
 };
 
-inline constexpr Prompt PromptEnterPassword{"$EnterPassword", "$EnterPassword_S"};
-inline constexpr Prompt PromptIfYourName{"$IfYourName", "$IfYourName_S"};
-inline constexpr Prompt PromptWaiting{"$Waiting", "$Waiting_S"};
-inline constexpr Prompt PromptInactive{"$inactive", "$inactive_S"};
-inline constexpr Prompt PromptIncorrectPassword{"$IncorrectPassword", "$IncorrectPassword_S"};
-inline constexpr Prompt PromptThankyou{"$Thankyou", "$Thankyou_S"};
-inline constexpr Prompt PromptGoodbye{"$Goodbye", "$Goodbye_S"};
+// The names come from the program's one list of resources (kld_resources.h).
+inline constexpr Prompt PromptEnterPassword{res::EnterPassword, res::EnterPasswordSpanish};
+inline constexpr Prompt PromptIfYourName{res::IfYourName, res::IfYourNameSpanish};
+inline constexpr Prompt PromptWaiting{res::Waiting, res::WaitingSpanish};
+inline constexpr Prompt PromptInactive{res::Inactive, res::InactiveSpanish};
+inline constexpr Prompt PromptIncorrectPassword{res::IncorrectPassword, res::IncorrectPasswordSpanish};
+inline constexpr Prompt PromptThankyou{res::ThankYou, res::ThankYouSpanish};
+inline constexpr Prompt PromptGoodbye{res::Goodbye, res::GoodbyeSpanish};
 
 } // namespace kld::texts
