@@ -160,9 +160,9 @@ void Logon::createControls()
     UserID->hide();
 
     BtnRestart[0] = makeLabel(this, QStringLiteral("BtnRestart(0)"), {}, twips(13500, 8610, 1200, 1200));
-    BtnRestart[1] = makeLabel(this, QStringLiteral("BtnRestart(1)"), {}, {});
+    BtnRestart[1] = nullptr;   // the screen has no button 1
     BtnRestart[2] = makeLabel(this, QStringLiteral("BtnRestart(2)"), {}, twips(600, 8610, 1200, 1200));
-    for (QLabel *button : BtnRestart) {
+    for (QLabel *button : {BtnRestart[0], BtnRestart[2]}) {
         button->setScaledContents(true);
         button->hide();
     }
@@ -182,7 +182,6 @@ void Logon::createControls()
 
 void Logon::Form_Load()
 {
-    auto &s = state();
     try {
         m_services = std::make_unique<System>();
         if (m_services->Resize_Form(this))
@@ -200,7 +199,6 @@ void Logon::Form_Load()
     } catch (const RuntimeError &e) {
         endOnError(QStringLiteral(" at Logon "), e.number(), e.description());
     }
-    (void)s;
 }
 
 void Logon::Timer1_Timer()
