@@ -9,6 +9,7 @@
 #include "platform/system_message.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
+#include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
 #include "system_services.h"
@@ -31,26 +32,11 @@ using platform::RuntimeError;
 
 namespace {
 
-constexpr int kTwips = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
-}
-
 QFont calibri(double points)
 {
     QFont font(QStringLiteral("Carlito"));
     font.setPointSizeF(points);
     return font;
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
-    return label;
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)
@@ -64,7 +50,7 @@ void setTextColour(QWidget *widget, const QColor &colour)
 
 void speak(const texts::Prompt &prompt)
 {
-    SpeakPrompt(QString::fromLatin1(prompt.english), QString::fromLatin1(prompt.spanish));
+    SpeakPrompt(QString::fromUtf8(prompt.english), QString::fromUtf8(prompt.spanish));
 }
 
 } // namespace
@@ -95,7 +81,7 @@ Logon::~Logon() = default;
 
 void Logon::createControls()
 {
-    setFixedSize(15120 / kTwips, 10200 / kTwips);
+    setFixedSize(forms::twips(0, 0, 15120, 10200).size());
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(224, 224, 224));
@@ -103,11 +89,11 @@ void Logon::createControls()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
-    FormPic = makeLabel(this, QStringLiteral("FormPic"), {}, rect());
+    FormPic = forms::addLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);
 
-    Label1[0] = makeLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("Name"), twips(3900, 4680, 2850, 420));
-    Label1[1] = makeLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("Password"), twips(3900, 5310, 2850, 420));
+    Label1[0] = forms::addLabel(this, QStringLiteral("Label1(0)"), QStringLiteral("Name"), forms::twips(3900, 4680, 2850, 420));
+    Label1[1] = forms::addLabel(this, QStringLiteral("Label1(1)"), QStringLiteral("Password"), forms::twips(3900, 5310, 2850, 420));
     for (QLabel *label : Label1) {
         label->setFont(calibri(18));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -115,13 +101,13 @@ void Logon::createControls()
 
     UserName = new QComboBox(this);
     UserName->setObjectName(QStringLiteral("UserName"));
-    UserName->setGeometry(twips(6900, 4680, 3600, 420));
+    UserName->setGeometry(forms::twips(6900, 4680, 3600, 420));
     UserName->setFont(calibri(14));
 
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setGeometry(twips(6885, 5310, 3600, 420));
+    txtPassword->setGeometry(forms::twips(6885, 5310, 3600, 420));
     txtPassword->setFont(calibri(14));
 
     // Never holds a stored password: the check asks the data layer (see BtnOK_Click).
@@ -129,16 +115,16 @@ void Logon::createControls()
     txtPassword2->setObjectName(QStringLiteral("txtPassword2"));
     txtPassword2->hide();
 
-    BtnOK = makeLabel(this, QStringLiteral("BtnOK"), QStringLiteral("OK"), twips(10600, 5310, 1200, 420));
+    BtnOK = forms::addLabel(this, QStringLiteral("BtnOK"), QStringLiteral("OK"), forms::twips(10600, 5310, 1200, 420));
     BtnOK->hide();
 
-    BtnCancel = makeLabel(this, QStringLiteral("BtnCancel"), QStringLiteral("Cancel"), twips(7500, 7300, 2000, 500));
+    BtnCancel = forms::addLabel(this, QStringLiteral("BtnCancel"), QStringLiteral("Cancel"), forms::twips(7500, 7300, 2000, 500));
     BtnCancel->setFont(calibri(20.25));
     BtnCancel->setAlignment(Qt::AlignCenter);
     setTextColour(BtnCancel, Qt::white);
 
-    LabStart[0] = makeLabel(this, QStringLiteral("LabStart(0)"), QStringLiteral("Enter Password"),
-                            twips(4560, 3600, 6000, 660));
+    LabStart[0] = forms::addLabel(this, QStringLiteral("LabStart(0)"), QStringLiteral("Enter Password"),
+                            forms::twips(4560, 3600, 6000, 660));
     LabStart[0]->setFont(calibri(27.75));
     LabStart[0]->setAlignment(Qt::AlignCenter);
     LabStart[0]->setAutoFillBackground(true);
@@ -146,22 +132,22 @@ void Logon::createControls()
     white.setColor(QPalette::Window, Qt::white);
     LabStart[0]->setPalette(white);
 
-    cLanguage = makeLabel(this, QStringLiteral("cLanguage"), QStringLiteral("Language"), twips(6900, 6000, 4000, 400));
+    cLanguage = forms::addLabel(this, QStringLiteral("cLanguage"), QStringLiteral("Language"), forms::twips(6900, 6000, 4000, 400));
     cLanguage->setFont(calibri(14));
     cLanguage->hide();
 
     Apps = new QComboBox(this);
     Apps->setObjectName(QStringLiteral("Apps"));
-    Apps->setGeometry(twips(6900, 5280, 3600, 420));
+    Apps->setGeometry(forms::twips(6900, 5280, 3600, 420));
     Apps->setFont(calibri(14));
     Apps->hide();
 
-    UserID = makeLabel(this, QStringLiteral("UserID"), QStringLiteral("99"), {});
+    UserID = forms::addLabel(this, QStringLiteral("UserID"), QStringLiteral("99"), {});
     UserID->hide();
 
-    BtnRestart[0] = makeLabel(this, QStringLiteral("BtnRestart(0)"), {}, twips(13500, 8610, 1200, 1200));
+    BtnRestart[0] = forms::addLabel(this, QStringLiteral("BtnRestart(0)"), {}, forms::twips(13500, 8610, 1200, 1200));
     BtnRestart[1] = nullptr;   // the screen has no button 1
-    BtnRestart[2] = makeLabel(this, QStringLiteral("BtnRestart(2)"), {}, twips(600, 8610, 1200, 1200));
+    BtnRestart[2] = forms::addLabel(this, QStringLiteral("BtnRestart(2)"), {}, forms::twips(600, 8610, 1200, 1200));
     for (QLabel *button : {BtnRestart[0], BtnRestart[2]}) {
         button->setScaledContents(true);
         button->hide();

@@ -1,5 +1,6 @@
 #include "mbox.h"
 
+#include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
 #include "system_services.h"
@@ -15,7 +16,7 @@ namespace kld {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using forms::kTwipsPerPixel;
 // Designed sizes in pixels: outer 8280 x 3435 twips, of which the title bar takes 23 pixels.
 constexpr int kDesignWidth = 8280 / kTwipsPerPixel;
 constexpr int kTitleBar = 23;
@@ -29,8 +30,7 @@ const std::array<QString, 3> kLabText = {QStringLiteral("OK"), QStringLiteral("C
 
 QLabel *makeLabel(QWidget *parent, const QString &name)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
+    QLabel *label = forms::addLabel(parent, name);
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
 }

@@ -183,23 +183,22 @@ namespace {
 using Label = DrillContentForm::Label;
 
 struct LanguageCaptions {
-    bool englishStudied;
     const char *besideT1;
     const char *besideT5;
 };
 
-// Learner codes 1 to 4: which infinitive is studied and the names beside the sentence rows.
+// Learner codes 1 to 4: the names beside the sentence rows.
 std::optional<LanguageCaptions> captionsOf(int learnerCode)
 {
     switch (learnerCode) {
     case 1:
-        return LanguageCaptions{true, "Spanish", "English"};
+        return LanguageCaptions{"Spanish", "English"};
     case 2:
-        return LanguageCaptions{false, "English", "Spanish"};
+        return LanguageCaptions{"English", "Spanish"};
     case 3:
-        return LanguageCaptions{false, "Inglés", "Español"};
+        return LanguageCaptions{"Inglés", "Español"};
     case 4:
-        return LanguageCaptions{true, "Español", "Inglés"};
+        return LanguageCaptions{"Español", "Inglés"};
     default:
         return std::nullopt;
     }
@@ -291,8 +290,9 @@ void REZ::setLanguageCaptions(int code)
             m_form.setInfinitiveCaption(index, QString());
         return;
     }
-    m_form.setInfinitiveCaption(0, captions->englishStudied ? english : spanish);
-    m_form.setInfinitiveCaption(4, captions->englishStudied ? spanish : english);
+    const bool englishStudied = studiesEnglish(code);
+    m_form.setInfinitiveCaption(0, englishStudied ? english : spanish);
+    m_form.setInfinitiveCaption(4, englishStudied ? spanish : english);
     m_form.setInfinitiveCaption(1, QString::fromUtf8(captions->besideT1));
     m_form.setInfinitiveCaption(5, QString::fromUtf8(captions->besideT5));
 }

@@ -24,8 +24,6 @@ namespace kld {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
 QSize screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -112,8 +110,8 @@ void System::UserUsysSecInfoSet(const QString &userName, long)
 bool System::Resize_Form(const QWidget *)
 {
     const QSize size = screenSize();
-    state().ScreenW = float(size.width() * kTwipsPerPixel);
-    state().ScreenH = float(size.height() * kTwipsPerPixel);
+    state().ScreenW = float(size.width() * forms::kTwipsPerPixel);
+    state().ScreenH = float(size.height() * forms::kTwipsPerPixel);
     QCoreApplication::processEvents();
     return ScreenNeedsResize(size);
 }

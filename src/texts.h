@@ -46,11 +46,7 @@ inline constexpr Bilingual CertificateNotShown{
     "No se pudo mostrar el certificado. Por favor, inténtalo más tarde."};
 
 // Prompts: the recording for learner codes 1 and 2, and its "_S" twin for 3 and 4.
-struct Prompt {
-    const char *english;
-    const char *spanish;
-    QString forCode(long code) const { return QString::fromLatin1(code < 3 ? english : spanish); }
-};
+using Prompt = Bilingual;
 
 // The names come from the program's one list of resources (kld_resources.h).
 inline constexpr Prompt PromptEnterPassword{res::EnterPassword, res::EnterPasswordSpanish};

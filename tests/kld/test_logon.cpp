@@ -122,8 +122,9 @@ TEST_F(LogonScreen, RemindersFollowEachOtherAndThenTheProgramEnds)
         logon->Timer1_Timer();
         EXPECT_EQ(soundTrace().last(), QString::fromLatin1(step.said));
         EXPECT_EQ(logon->Timer1->interval(), step.interval);
-        if (step.interval)
+        if (step.interval) {
             EXPECT_EQ(logon->Timer1->tag(), QString::fromLatin1(step.next));
+        }
     }
     EXPECT_TRUE(forms::programEnded());
 }

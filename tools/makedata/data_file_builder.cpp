@@ -40,21 +40,15 @@ QString readText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-QString quoted(const QString &identifier)
-{
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\""))
-        + QLatin1Char('"');
-}
-
 void insertRows(data::Connection &connection, const QString &table, const TsvTable &tsv)
 {
     QStringList names, marks;
     for (const QString &column : tsv.columns) {
-        names << quoted(column);
+        names << data::quoteIdentifier(column);
         marks << QStringLiteral("?");
     }
     const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quoted(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                               .arg(data::quoteIdentifier(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
                                .toUtf8();
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(connection.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)

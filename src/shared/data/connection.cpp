@@ -141,6 +141,13 @@ sqlite3 *openHandle(const QString &path, int flags)
 
 } // namespace
 
+QString quoteIdentifier(const QString &identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 int compareNames(const QString &a, const QString &b)
 {
     return a.normalized(QString::NormalizationForm_C)

@@ -40,6 +40,9 @@ private:
     QString m_path;
 };
 
+// A table or column name as SQL text: in double quotes, inner quotes doubled.
+QString quoteIdentifier(const QString &identifier);
+
 // Compares two texts as the name columns do (exposed for tests and for in-memory lookups).
 int compareNames(const QString &a, const QString &b);
 

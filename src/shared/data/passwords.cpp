@@ -5,6 +5,8 @@
 
 #include <sodium.h>
 
+#include <optional>
+
 namespace kld::data {
 
 namespace {
@@ -12,6 +14,21 @@ namespace {
 QByteArray canonical(const QString &password)
 {
     return password.trimmed().normalized(QString::NormalizationForm_C).toCaseFolded().toUtf8();
+}
+
+// The stored hash of the user's password: empty when there is none; nothing when there is no such
+// user or the data file cannot be read.
+std::optional<QString> storedHash(qint64 userId)
+{
+    try {
+        Recordset rs;
+        GetRS(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), rs, {userId});
+        if (rs.RecordCount() == 0)
+            return std::nullopt;
+        return rs.value(QStringLiteral("Password")).toString();
+    } catch (const platform::RuntimeError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -60,24 +77,14 @@ bool setUserPassword(qint64 userId, const QString &password)
 
 bool checkUserPassword(qint64 userId, const QString &typed)
 {
-    try {
-        Recordset rs;
-        GetRS(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), rs, {userId});
-        return rs.RecordCount() > 0 && verifyPassword(rs.value(QStringLiteral("Password")).toString(), typed);
-    } catch (const platform::RuntimeError &) {
-        return false;
-    }
+    const auto hash = storedHash(userId);
+    return hash && verifyPassword(*hash, typed);
 }
 
 bool userHasPassword(qint64 userId)
 {
-    try {
-        Recordset rs;
-        GetRS(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), rs, {userId});
-        return rs.RecordCount() > 0 && !rs.value(QStringLiteral("Password")).toString().isEmpty();
-    } catch (const platform::RuntimeError &) {
-        return false;
-    }
+    const auto hash = storedHash(userId);
+    return hash && !hash->isEmpty();
 }
 
 } // namespace kld::data

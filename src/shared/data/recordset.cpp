@@ -127,13 +127,6 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     }
 }
 
-QString quoted(const QString &identifier)
-{
-    QString escaped = identifier;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
 // "SELECT a, b FROM T" -> "SELECT _rowid_ AS kld_rowid_, a, b FROM T". No rewrite for DISTINCT.
 std::optional<QString> withRowId(const QString &sql)
 {
@@ -227,9 +220,9 @@ Row Recordset::Impl::readRow(qint64 rowId)
 {
     QStringList names;
     for (const Column &column : columns)
-        names << quoted(column.origin);
+        names << quoteIdentifier(column.origin);
     Statement stmt(db(), QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?")
-                             .arg(names.join(QStringLiteral(", ")), quoted(table)));
+                             .arg(names.join(QStringLiteral(", ")), quoteIdentifier(table)));
     if (!stmt.ok())
         throwQueryError(db());
     sqlite3_bind_int64(stmt.get(), 1, rowId);
@@ -248,7 +241,7 @@ void Recordset::Impl::writePending()
     QStringList names;
     QVariantList values;
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        names << quoted(columns[it.key()].origin);
+        names << quoteIdentifier(columns[it.key()].origin);
         values << it.value();
     }
     QString sql;
@@ -257,14 +250,14 @@ void Recordset::Impl::writePending()
         for (qsizetype i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");
         sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table))
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                  .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     } else {
         for (QString &name : names)
             name += QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
-                  .arg(quoted(table), names.join(QStringLiteral(", ")));
+                  .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")));
         values << rowIds[position];
     }
     Statement stmt(db(), sql);
@@ -463,7 +456,7 @@ void Recordset::Delete()
     if (!d->onRow())
         throw RuntimeError(err::NoCurrentRecord);
     CancelUpdate();
-    Statement stmt(d->db(), QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoted(d->table)));
+    Statement stmt(d->db(), QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(quoteIdentifier(d->table)));
     if (!stmt.ok())
         throwQueryError(d->db());
     sqlite3_bind_int64(stmt.get(), 1, d->rowIds[d->position]);

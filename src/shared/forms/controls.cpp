@@ -16,6 +16,15 @@ QWidget *control(const QWidget *form, const QString &name)
     return form->findChild<QWidget *>(name);
 }
 
+QLabel *addLabel(QWidget *form, const QString &name, const QString &text, const QRect &place)
+{
+    auto *label = new QLabel(text, form);
+    label->setObjectName(name);
+    if (!place.isNull())
+        label->setGeometry(place);
+    return label;
+}
+
 QString arrayName(const QString &name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);

@@ -4,11 +4,23 @@
 // A control's name is its objectName; a member of a control array is named with its index in
 // parentheses ("Level(0)"). A label's value is its text, a combo box's its current text, a line
 // edit's its text.
+#include <QRect>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace kld::forms {
+
+// The forms were laid out in twips, 15 to a pixel.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+// A label control of the form, named, with its text and place.
+QLabel *addLabel(QWidget *form, const QString &name, const QString &text = {}, const QRect &place = {});
 
 // The control of that name (the form itself is never returned); nullptr when the form has none.
 QWidget *control(const QWidget *form, const QString &name);
