@@ -1,5 +1,7 @@
 #include "drill_placeholder.h"
 
+
+#include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
 
@@ -18,7 +20,7 @@ public:
     DrillPlaceholder()
     {
         setObjectName(QStringLiteral("S1"));
-        setWindowTitle(QStringLiteral("KLD"));
+        platform::setFormCaption(this, QStringLiteral("KLD"));
         setAttribute(Qt::WA_DeleteOnClose);
         forms::registerForm(this);
         auto *text = new QLabel(state().LearnerCode < 3

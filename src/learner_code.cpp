@@ -2,6 +2,7 @@
 
 #include "platform/missing_log.h"
 #include "platform/runtime_error.h"
+#include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
 #include "shared_state.h"
 #include "system_services.h"
@@ -56,6 +57,7 @@ void SetLanguageFlags()
         return;
     s.IsSecondLanguage = s.LearnerCode == 2 || s.LearnerCode == 4;
     s.IsSpanishStudied = s.LearnerCode == 2 || s.LearnerCode == 3;
+    platform::setCourseTitleSpanish(!IsEnglishInterface());
 }
 
 QString LearnerLanguageDisplayName(long code)

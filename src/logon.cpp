@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
+#include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
 #include "shared/forms/controls.h"
@@ -70,7 +71,7 @@ Logon::FormFactory &Logon::usersFormFactory()
 Logon::Logon(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Logon"));
-    setWindowTitle(QStringLiteral("KLD"));
+    platform::setFormCaption(this, QStringLiteral("KLD"));
     setAttribute(Qt::WA_DeleteOnClose);
     forms::registerForm(this);
     createControls();
@@ -197,7 +198,7 @@ void Logon::Timer1_Timer()
             cLanguage->setText(state().LearnerLanguageName);
             cLanguage->show();
             show();
-            setWindowTitle(QStringLiteral("KLD_Logon"));
+            platform::setFormCaption(this, QStringLiteral("KLD_Logon"));
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             Timer1->setTag(QStringLiteral("Continue"));
@@ -358,7 +359,7 @@ void Logon::UserName_GotFocus()
 void Logon::BtnOK_Click()
 {
     const long code = state().LearnerCode;
-    setWindowTitle(QStringLiteral("KLD"));
+    platform::setFormCaption(this, QStringLiteral("KLD"));
     QCoreApplication::processEvents();
     const QString incorrect = texts::PromptIncorrectPassword.forCode(code);
     Label1[1]->setText(texts::Select.forCode(code));

@@ -1,5 +1,6 @@
 #include "mbox.h"
 
+#include "platform/widgets/published_caption.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
@@ -42,7 +43,7 @@ MBox::MBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("MBox"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("KLD"));
+    platform::setFormCaption(this, QStringLiteral("KLD"));
     forms::registerForm(this);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QDialog#MBox { background-color: rgb(92, 120, 133); }"));
@@ -92,7 +93,7 @@ void MBox::Form_Load()
     Lab[2]->setVisible(!m_question);
 
     if (state().LearnerCode > 2) {
-        setWindowTitle(texts::BoxTitle.forCode(state().LearnerCode));
+        platform::setFormCaption(this, texts::BoxTitle.forCode(state().LearnerCode));
         Lab[1]->setText(texts::BoxCancel.forCode(state().LearnerCode));
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -17,13 +17,14 @@ namespace {
 constexpr int kPollMs = 50;
 
 // Sleeps for up to `ms`, running the thread's events meanwhile when asked and possible.
-void pause(int ms, bool processEvents)
+void pause(int ms, bool processEvents,
+           QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
 {
     const QCoreApplication *app = QCoreApplication::instance();
     if (processEvents && app && app->thread() == QThread::currentThread()) {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
+        loop.exec(flags);
     } else {
         QThread::msleep(ms);
     }
@@ -53,6 +54,21 @@ bool waitWhileCaption(const QString &caption, const CaptionWait &wait)
 bool waitUntilCaption(const QString &caption, const CaptionWait &wait)
 {
     return waitFor(caption, true, wait);
+}
+
+bool waitForExit(const StartedProgram &child, int boundMs)
+{
+    if (child.pid() <= 0)
+        return false;
+    const QDeadlineTimer deadline(std::max(boundMs, 0), Qt::PreciseTimer);
+    for (;;) {
+        if (child.hasExited())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        pause(int(std::min<qint64>(kPollMs / 5, std::max<qint64>(deadline.remainingTime(), 1))), true,
+              QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 } // namespace kld::platform

@@ -1,5 +1,6 @@
 #pragma once
-// The one wait on other programs: poll a caption while or until it exists, with a bound.
+// The waits on other programs: poll a caption while or until it exists, or wait for a started
+// program to exit; each with a bound.
 #include <QString>
 
 namespace kld::platform {
@@ -16,5 +17,10 @@ struct CaptionWait {
 // ~50 ms, as by captionExists() (this process's own windows included).
 bool waitWhileCaption(const QString &caption, const CaptionWait &wait);
 bool waitUntilCaption(const QString &caption, const CaptionWait &wait);
+
+// Waits until the started program has exited, for at most boundMs; true when it has. The caller's
+// windows keep painting, but no user input is handled meanwhile: keys and clicks wait in the queue
+// and are served after the wait, in the state of that moment. Returns false at once for no program.
+bool waitForExit(const StartedProgram &child, int boundMs);
 
 } // namespace kld::platform

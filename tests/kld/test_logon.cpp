@@ -6,6 +6,7 @@
 #include "platform/captions.h"
 #include "platform/form_timer.h"
 #include "platform/paths.h"
+#include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
 #include "shared/forms/loaded_forms.h"
@@ -98,7 +99,7 @@ TEST_F(LogonScreen, ShowsItselfWithTheLastUserAndAsksForThePassword)
 
     logon->Timer1_Timer();
     EXPECT_TRUE(logon->isVisible());
-    EXPECT_EQ(logon->windowTitle(), QStringLiteral("KLD_Logon"));
+    EXPECT_EQ(platform::formCaption(logon), QStringLiteral("KLD_Logon"));
     EXPECT_TRUE(platform::captionExists(QStringLiteral("kld_logon")));
     EXPECT_EQ(logon->Label1[1]->text(), QStringLiteral("Contraseña"));   // José studies with code 3
 

@@ -2,6 +2,7 @@
 #include "kld_fixture.h"
 #include "mbox.h"
 #include "platform/form_timer.h"
+#include "platform/widgets/published_caption.h"
 #include "shared_state.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ TEST_F(MessageBox, SpanishInterfaceCaptions)
     for (long code : {0L, 1L, 2L, 3L, 4L}) {
         state().LearnerCode = code;
         MBox *box = open(QStringLiteral("¿Seguro?"));
-        EXPECT_EQ(box->windowTitle(), code > 2 ? QStringLiteral("El Método Quorvin") : QStringLiteral("KLD"));
+        EXPECT_EQ(platform::formCaption(box), code > 2 ? QStringLiteral("El Método Quorvin") : QStringLiteral("KLD"));
         EXPECT_EQ(box->Lab[1]->text(), code > 2 ? QStringLiteral("Cancelar") : QStringLiteral("Cancel"));
         EXPECT_EQ(box->Lab[0]->text(), QStringLiteral("OK"));
         box->close();

@@ -204,12 +204,12 @@ TEST_F(CaptionFolderChoice, MakesAMissingFolderPrivate)
 TEST_F(Captions, HiddenFormFoundFromConstructionUntilDestroyed)
 {
     auto form = std::make_unique<QWidget>();
-    form->setWindowTitle(QStringLiteral("Certificate"));
+    setFormCaption(form.get(), QStringLiteral("Certificate"));
     publishCaption(form.get());
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(captionExists(QStringLiteral("certificate")));
 
-    form->setWindowTitle(QStringLiteral("KLD_Logon"));
+    setFormCaption(form.get(), QStringLiteral("KLD_Logon"));
     EXPECT_FALSE(captionExists(QStringLiteral("Certificate")));
     EXPECT_TRUE(captionExists(QStringLiteral("kld_logon")));
 
@@ -218,11 +218,25 @@ TEST_F(Captions, HiddenFormFoundFromConstructionUntilDestroyed)
     EXPECT_FALSE(captionExists(QStringLiteral("KLD_Logon")));
 }
 
+TEST_F(Captions, WindowTitleIsTheCourseNameInTheLearnersLanguage)
+{
+    QWidget form;
+    setFormCaption(&form, QStringLiteral("KLD_Logon"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("The Quorvin Method"));
+    setCourseTitleSpanish(true);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("El Método Quorvin"));
+    EXPECT_EQ(formCaption(&form), QStringLiteral("KLD_Logon"));
+    EXPECT_TRUE(captionExists(QStringLiteral("KLD_Logon")));
+    EXPECT_FALSE(captionExists(QStringLiteral("El Método Quorvin")));
+    setCourseTitleSpanish(false);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("The Quorvin Method"));
+}
+
 TEST_F(Captions, FormPlacedInsideAnotherIsNoLongerTopLevel)
 {
     QWidget outer;
     auto *inner = new QWidget;
-    inner->setWindowTitle(QStringLiteral("KLDAPP"));
+    setFormCaption(inner, QStringLiteral("KLDAPP"));
     publishCaption(inner);
     ASSERT_TRUE(captionExists(QStringLiteral("KLDAPP")));
     inner->setParent(&outer);

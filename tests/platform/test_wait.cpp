@@ -63,6 +63,24 @@ TEST_F(WaitingOnCaptions, FollowsAPlayerFromItsCaptionToItsEnd)
     EXPECT_FALSE(captionExists(QStringLiteral("KLDSpeaker")));
 }
 
+TEST_F(WaitingOnCaptions, WaitForExitEndsWithTheChildOrAtItsBound)
+{
+    const StartedProgram quick = startChild({QStringLiteral("sleep"), QStringLiteral("100")});
+    bool timerRan = false;
+    QTimer::singleShot(10, [&timerRan] { timerRan = true; });
+    EXPECT_TRUE(waitForExit(quick, kGenerousMs));
+    EXPECT_TRUE(timerRan) << "the caller's timers and painting go on while it waits";
+
+    const StartedProgram slow = startChild({QStringLiteral("sleep"), QStringLiteral("5000")});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(waitForExit(slow, 200));
+    EXPECT_GE(clock.elapsed(), 200);
+    EXPECT_LT(clock.elapsed(), 4000);
+
+    EXPECT_FALSE(waitForExit(StartedProgram(), kGenerousMs)) << "no program: nothing to wait for";
+}
+
 // A timer withdraws the caption; only a wait that lets events run can see it go.
 class WaitingWithEvents : public WaitingOnCaptions, public ::testing::WithParamInterface<bool> {};
 

@@ -3,14 +3,30 @@
 #include "platform/captions.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace kld::platform {
 namespace {
 
 const QString kPublisherName = QStringLiteral("kld_caption_publisher");
+constexpr const char *kCaptionProperty = "kldCaption";
+
+bool &titleIsSpanish()
+{
+    static bool spanish = false;
+    return spanish;
+}
+
+class CaptionPublisher;
+std::vector<QPointer<CaptionPublisher>> &publishers()
+{
+    static std::vector<QPointer<CaptionPublisher>> all;
+    return all;
+}
 
 class CaptionPublisher : public QObject {
 public:
@@ -18,10 +34,30 @@ public:
         : QObject(form), m_form(form)
     {
         setObjectName(kPublisherName);
-        connect(form, &QWidget::windowTitleChanged, this, &CaptionPublisher::follow);
         form->installEventFilter(this);
+        publishers().emplace_back(this);
+        retitle();
         follow();
     }
+
+    ~CaptionPublisher() override
+    {
+        std::erase_if(publishers(), [this](const QPointer<CaptionPublisher> &p) {
+            return p.isNull() || p.data() == this;
+        });
+    }
+
+    void follow()
+    {
+        if (!m_form->isWindow())
+            m_caption.reset();
+        else if (m_caption)
+            m_caption->rename(formCaption(m_form));
+        else
+            m_caption.emplace(formCaption(m_form));
+    }
+
+    void retitle() { m_form->setWindowTitle(courseTitle()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -32,16 +68,6 @@ protected:
     }
 
 private:
-    void follow()
-    {
-        if (!m_form->isWindow())
-            m_caption.reset();
-        else if (m_caption)
-            m_caption->rename(m_form->windowTitle());
-        else
-            m_caption.emplace(m_form->windowTitle());
-    }
-
     QWidget *m_form;
     std::optional<ScopedCaption> m_caption;
 };
@@ -53,6 +79,31 @@ QObject *publishCaption(QWidget *form)
     if (auto *existing = form->findChild<QObject *>(kPublisherName, Qt::FindDirectChildrenOnly))
         return existing;
     return new CaptionPublisher(form);
+}
+
+void setFormCaption(QWidget *form, const QString &caption)
+{
+    form->setProperty(kCaptionProperty, caption);
+    static_cast<CaptionPublisher *>(publishCaption(form))->follow();
+}
+
+QString formCaption(const QWidget *form)
+{
+    return form->property(kCaptionProperty).toString();
+}
+
+QString courseTitle()
+{
+    return titleIsSpanish() ? QStringLiteral("El Método Quorvin") : QStringLiteral("The Quorvin Method");
+}
+
+void setCourseTitleSpanish(bool spanish)
+{
+    titleIsSpanish() = spanish;
+    for (const QPointer<CaptionPublisher> &publisher : publishers()) {
+        if (publisher)
+            publisher->retitle();
+    }
 }
 
 void showWithStyle(QWidget *form, WindowStyle style)

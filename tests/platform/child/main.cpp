@@ -72,8 +72,8 @@ int hiddenForm(int argc, char **argv, const QString &caption)
     QApplication app(argc, argv);
     QWidget form;
     publishCaption(&form);
-    form.setWindowTitle(caption);
-    return serve([&form](const QString &title) { form.setWindowTitle(title); });
+    setFormCaption(&form, caption);
+    return serve([&form](const QString &title) { setFormCaption(&form, title); });
 }
 
 int coreCaption(int argc, char **argv, const QString &caption)
