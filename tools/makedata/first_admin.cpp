@@ -2,7 +2,7 @@
 
 #include "platform/runtime_error.h"
 #include "shared/data/data_access.h"
-#include "shared/data/passwords.h"
+#include "shared/data/first_administrator.h"
 
 namespace kld::tools {
 
@@ -20,24 +20,8 @@ bool addFirstAdministrator(const QString &fullName, int learnerCode, const QStri
     if (password.trimmed().isEmpty())
         return fail(QStringLiteral("The password is empty."));
     try {
-        data::Recordset rs;
-        data::GetRS(QStringLiteral("SELECT * FROM Users WHERE IsAdmin = 1"), rs);
-        if (rs.RecordCount() > 0)
+        if (data::addFirstAdministrator(fullName.trimmed(), learnerCode, password) == 0)
             return fail(QStringLiteral("The course has an administrator already."));
-        rs.AddNew();
-        rs[QStringLiteral("UserID")] = 100;
-        rs[QStringLiteral("FullName")] = fullName.trimmed();
-        rs[QStringLiteral("UserName")] = fullName.trimmed();
-        rs[QStringLiteral("IsAdmin")] = 1;
-        rs[QStringLiteral("LearningLanguage")] = learnerCode;
-        rs[QStringLiteral("Password")] = data::hashPassword(password);
-        rs.Update();
-        // The hand-over row names the new administrator, so the first logon offers that name.
-        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), rs);
-        rs.AddNew();
-        rs[QStringLiteral("UserName")] = fullName.trimmed();
-        rs[QStringLiteral("UserID")] = 100;
-        rs.Update();
         return true;
     } catch (const platform::RuntimeError &e) {
         return fail(e.message());

@@ -4,8 +4,8 @@
 
 namespace kld::tools {
 
-// Adds the administrator with UserID 100 and the hand-over row that names them, as the course's
-// set-up does, when the data file has no administrator yet. The password is stored as a hash only.
+// Adds the first administrator and names them as the last user in the hand-over row, as the
+// course's set-up does (data::addFirstAdministrator), when the data file has no administrator yet.
 bool addFirstAdministrator(const QString &fullName, int learnerCode, const QString &password, QString *error);
 
 bool hasAdministrator();
