@@ -14,7 +14,7 @@ packages=(
   fonts-crosextra-carlito fonts-liberation2 fonts-noto-color-emoji fontconfig
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 xvfb xauth x11-utils xdotool imagemagick poppler-utils
+  sqlite3 xvfb xauth x11-utils xdotool imagemagick poppler-utils desktop-file-utils
   hunspell hunspell-en-us hunspell-es
 )
 
