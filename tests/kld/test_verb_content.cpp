@@ -3,17 +3,17 @@
 #include "kld_resources.h"
 #include "rez_fixture.h"
 #include "shared/data/data_access.h"
+#include "support/spelling.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace kld;
+using kld::test::expectKnownWords;
 using kld::test::RezTest;
+using kld::test::unknownWords;
+using kld::test::wordsOf;
 using Label = DrillContentForm::Label;
 
 namespace {
@@ -205,73 +205,6 @@ TEST_F(RezTest, EverySentenceOfEveryLevelAndLearnerCodeCanBeAsked)
     EXPECT_TRUE(messages.empty());
 }
 
-// Words of a text: letters with inner apostrophes; marks and spaces separate them.
-QStringList wordsOf(const QString &text)
-{
-    static const QRegularExpression word(QStringLiteral("[\\p{L}]+(?:'[\\p{L}]+)*"));
-    QStringList words;
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        words << it.next().captured();
-    return words;
-}
-
-QStringList unknownWords(const QString &dictionary, const QStringList &words, QString *error)
-{
-    const QString hunspell = QStandardPaths::findExecutable(QStringLiteral("hunspell"));
-    if (hunspell.isEmpty()) {
-        *error = QStringLiteral("hunspell is not installed (scripts/setup.sh installs it)");
-        return {};
-    }
-    QProcess process;
-    process.start(hunspell, {QStringLiteral("-d"), dictionary, QStringLiteral("-l"), QStringLiteral("-i"),
-                             QStringLiteral("UTF-8")});
-    if (!process.waitForStarted()) {
-        *error = process.errorString();
-        return {};
-    }
-    process.write((words.join(u'\n') + u'\n').toUtf8());
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        *error = QStringLiteral("hunspell -d %1 failed: %2")
-                     .arg(dictionary, QString::fromUtf8(process.readAllStandardError()));
-        return {};
-    }
-    QStringList unknown = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    unknown.removeDuplicates();
-    return unknown;
-}
-
-// The reviewed exceptions: "<language> <word>" a line; "#" starts a comment.
-QSet<QString> exceptions(const QString &language)
-{
-    QFile file(QStringLiteral(KLD_SOURCE_DATA_DIR "/content/spelling-exceptions.txt"));
-    QSet<QString> words;
-    if (!file.open(QIODevice::ReadOnly))
-        return words;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        const QStringList parts = line.section(u'#', 0, 0).split(u' ', Qt::SkipEmptyParts);
-        if (parts.size() == 2 && parts[0] == language)
-            words.insert(parts[1]);
-    }
-    return words;
-}
-
-void expectKnownWords(const QString &language, const QString &dictionary, const QStringList &texts)
-{
-    QStringList words;
-    for (const QString &text : texts)
-        words += wordsOf(text);
-    words.removeDuplicates();
-    ASSERT_GT(words.size(), 100);
-    QString error;
-    QStringList unknown = unknownWords(dictionary, words, &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const QSet<QString> allowed = exceptions(language);
-    unknown.removeIf([&](const QString &word) { return allowed.contains(word); });
-    EXPECT_TRUE(unknown.isEmpty()) << "unknown " << language.toStdString() << " words: "
-                                   << unknown.join(u' ').toStdString();
-}
-
 TEST_F(RezTest, EveryWordIsInTheDictionaryOrAReviewedException)
 {
     QStringList english, spanish;
@@ -287,8 +220,8 @@ TEST_F(RezTest, EveryWordIsInTheDictionaryOrAReviewedException)
         english << pronoun;
     for (const QString &pronoun : rez::PronounsOther())
         spanish << pronoun;
-    expectKnownWords(QStringLiteral("en"), QStringLiteral("en_US"), english);
-    expectKnownWords(QStringLiteral("es"), QStringLiteral("es_ES"), spanish);
+    expectKnownWords(QStringLiteral("en"), english);
+    expectKnownWords(QStringLiteral("es"), spanish);
 }
 
 std::vector<VerbSet> setsOfTense(const std::vector<VerbSet> &sets, int tense)
