@@ -1,4 +1,4 @@
-#include "support/spelling.h"
+#include "spelling.h"
 
 #include <QFile>
 #include <QProcess>
@@ -44,7 +44,7 @@ QStringList unknownWords(const QString &dictionary, const QStringList &words, QS
     return unknown;
 }
 
-// The exceptions file has "<language> <word>" a line; "#" starts a comment.
+// "<language> <word>" a line; "#" starts a comment.
 QSet<QString> spellingExceptions(const QString &language)
 {
     QFile file(QStringLiteral(KLD_SOURCE_DATA_DIR "/content/spelling-exceptions.txt"));
@@ -59,14 +59,14 @@ QSet<QString> spellingExceptions(const QString &language)
     return words;
 }
 
-void expectKnownWords(const QString &language, const QString &dictionary, const QStringList &texts,
-                      qsizetype minimumWords)
+void expectKnownWords(const QString &language, const QStringList &texts, qsizetype moreThan)
 {
     QStringList words;
     for (const QString &text : texts)
         words += wordsOf(text);
     words.removeDuplicates();
-    ASSERT_GE(words.size(), minimumWords);
+    ASSERT_GT(words.size(), moreThan);
+    const QString dictionary = language == QLatin1String("en") ? QStringLiteral("en_US") : QStringLiteral("es_ES");
     QString error;
     QStringList unknown = unknownWords(dictionary, words, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();

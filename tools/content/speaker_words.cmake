@@ -212,8 +212,10 @@ function(kld_speaker_word_list out_file)
     message(FATAL_ERROR "kld_speaker_word_list: LANGUAGE en or es")
   endif()
   set(language ${ARG_LANGUAGE})
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${ARG_VERB_SETS} ${ARG_LEVEL_TEXTS} ${ARG_EXCLUDE_LISTS})
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      ${ARG_VERB_SETS} ${ARG_LEVEL_TEXTS} ${ARG_EXCLUDE_LISTS})
+  endif()
   set(items "")
 
   foreach(verb_sets IN LISTS ARG_VERB_SETS)

@@ -138,8 +138,8 @@ TEST_F(AlphabetContent, EveryWordIsInTheDictionaryOrAReviewedException)
         english << row[QStringLiteral("English")] << row[QStringLiteral("EnglishTranslation")];
         spanish << row[QStringLiteral("OtherLanguage")] << row[QStringLiteral("OtherLanguageTranslation")];
     }
-    test::expectKnownWords(QStringLiteral("en"), QStringLiteral("en_US"), english, 40);
-    test::expectKnownWords(QStringLiteral("es"), QStringLiteral("es_ES"), spanish, 40);
+    test::expectKnownWords(QStringLiteral("en"), english, 40);
+    test::expectKnownWords(QStringLiteral("es"), spanish, 40);
 }
 
 } // namespace

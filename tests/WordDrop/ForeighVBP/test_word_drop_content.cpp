@@ -140,8 +140,8 @@ TEST_F(WordDropContent, EveryWordIsInTheDictionaryOrAReviewedException)
         english << word.english;
         spanish << word.spanish;
     }
-    test::expectKnownWords(QStringLiteral("en"), QStringLiteral("en_US"), english);
-    test::expectKnownWords(QStringLiteral("es"), QStringLiteral("es_ES"), spanish);
+    test::expectKnownWords(QStringLiteral("en"), english);
+    test::expectKnownWords(QStringLiteral("es"), spanish);
 }
 
 } // namespace
