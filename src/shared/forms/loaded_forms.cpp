@@ -37,13 +37,18 @@ void quitEventLoop(int exitCode)
     }
 }
 
-// Takes the form off the list; the program ends with its last loaded form.
+// Takes the form off the list. The program ends with its last loaded form, once the code that
+// unloaded it has run on: a handler may unload its form and load the next one.
 void forget(const QObject *form)
 {
     const bool wasLoaded = !registry().isEmpty();
     registry().removeIf([form](const QPointer<QWidget> &p) { return p.isNull() || p.data() == form; });
-    if (wasLoaded && registry().isEmpty())
-        quitEventLoop(0);
+    if (wasLoaded && registry().isEmpty() && QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (loadedForms().isEmpty())
+                quitEventLoop(0);
+        });
+    }
 }
 
 } // namespace

@@ -52,7 +52,7 @@ const Program kPrograms[] = {
     {"diploma", boxes::diploma(), "The Quorvin Method", "Cancelar", "Other", true, true},
 };
 
-class Boxes : public ::testing::Test {
+class CourseBoxes : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -81,7 +81,7 @@ protected:
 
 } // namespace
 
-TEST_F(Boxes, EachProgramsBoxShowsItsButtonsPictureAndCaption)
+TEST_F(CourseBoxes, EachProgramsBoxShowsItsButtonsPictureAndCaption)
 {
     for (const Program &program : kPrograms) {
         for (const char *text : {"¿Borrar este alumno?", "Is it? Yes. Click OK.", "Error # 3021 No current record."}) {
@@ -115,7 +115,7 @@ TEST_F(Boxes, EachProgramsBoxShowsItsButtonsPictureAndCaption)
     }
 }
 
-TEST_F(Boxes, EveryBoxAnswersAlikeAndNeverCarriesAnEarlierAnswer)
+TEST_F(CourseBoxes, EveryBoxAnswersAlikeAndNeverCarriesAnEarlierAnswer)
 {
     // Each box opens on a True left by an earlier box; only OK of a question may leave True.
     const struct {
@@ -155,7 +155,7 @@ TEST_F(Boxes, EveryBoxAnswersAlikeAndNeverCarriesAnEarlierAnswer)
     EXPECT_TRUE(openBoxes().isEmpty());
 }
 
-TEST_F(Boxes, TheUninstallersBoxAnswersOneOrZero)
+TEST_F(CourseBoxes, TheUninstallersBoxAnswersOneOrZero)
 {
     int answer = 1;
     MessageBox *box = open(boxes::uninstaller(),
@@ -169,7 +169,7 @@ TEST_F(Boxes, TheUninstallersBoxAnswersOneOrZero)
     EXPECT_EQ(answer, 0);
 }
 
-TEST_F(Boxes, ABoxLeftOpenNeverOverwritesTheAnswerOfALaterOne)
+TEST_F(CourseBoxes, ABoxLeftOpenNeverOverwritesTheAnswerOfALaterOne)
 {
     bool answer = false;
     MessageBox *report = open(boxes::mainProgram(), QStringLiteral("Main Error # 5 On Main"), 1, AnswerSlot(&answer));
@@ -179,7 +179,7 @@ TEST_F(Boxes, ABoxLeftOpenNeverOverwritesTheAnswerOfALaterOne)
     EXPECT_TRUE(answer);
 }
 
-TEST_F(Boxes, HeightFollowsEachProgramsRule)
+TEST_F(CourseBoxes, HeightFollowsEachProgramsRule)
 {
     // Worked by hand from the rule: k = design height / (design height in pixels - 23); lines =
     // length / font size + counted carriage returns; content = (text height + padding + 40) x k;
@@ -214,7 +214,7 @@ TEST_F(Boxes, HeightFollowsEachProgramsRule)
     }
 }
 
-TEST_F(Boxes, LongerTextsMakeATallerBoxWithTheButtonsBelowTheText)
+TEST_F(CourseBoxes, LongerTextsMakeATallerBoxWithTheButtonsBelowTheText)
 {
     for (const Program &program : kPrograms) {
         int previousHeight = 0;
@@ -234,7 +234,7 @@ TEST_F(Boxes, LongerTextsMakeATallerBoxWithTheButtonsBelowTheText)
     }
 }
 
-TEST_F(Boxes, ThePointerGoesToTheFirstButtonWhereTheProgramAsksForIt)
+TEST_F(CourseBoxes, ThePointerGoesToTheFirstButtonWhereTheProgramAsksForIt)
 {
     for (const Program &program : kPrograms) {
         SCOPED_TRACE(program.name);
@@ -255,7 +255,7 @@ TEST_F(Boxes, ThePointerGoesToTheFirstButtonWhereTheProgramAsksForIt)
     }
 }
 
-TEST_F(Boxes, NoBoxShowsOnceTheProgramIsEnding)
+TEST_F(CourseBoxes, NoBoxShowsOnceTheProgramIsEnding)
 {
     bool answer = true;
     endProgram();
@@ -269,7 +269,7 @@ TEST_F(Boxes, NoBoxShowsOnceTheProgramIsEnding)
     EXPECT_LT(clock.elapsed(), 5000);
 }
 
-TEST_F(Boxes, AnOpenModalBoxClosesUnansweredWhenTheProgramEnds)
+TEST_F(CourseBoxes, AnOpenModalBoxClosesUnansweredWhenTheProgramEnds)
 {
     bool answer = true;
     QTimer::singleShot(100, [] { endProgram(); });

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QWindow>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -143,6 +144,24 @@ TEST_F(Steps, LoadingALoadedFormReturnsIt)
     auto *fresh = loadForm<LessonForm>(QStringLiteral("Menu"), QStringLiteral("Menu"));
     EXPECT_NE(fresh, menu);
     EXPECT_EQ(loadedForm(QStringLiteral("Menu")), fresh);
+}
+
+TEST_F(Steps, TheProgramRunsOnWhenAHandlerUnloadsItsFormAndLoadsTheNext)
+{
+    const auto runLoop = [](const std::function<void()> &handler) {
+        QEventLoop loop;   // stands in for the program's event loop
+        QTimer::singleShot(0, handler);
+        QTimer::singleShot(500, &loop, [&loop] { loop.exit(7); });
+        return loop.exec();
+    };
+    auto *test = new LessonForm(QStringLiteral("Test"));
+    EXPECT_EQ(runLoop([test] {
+                  unloadForm(test);
+                  new LessonForm(QStringLiteral("Menu"));
+              }),
+              7);
+    EXPECT_TRUE(isFormLoaded(QStringLiteral("Menu")));
+    EXPECT_EQ(runLoop([] { unloadForm(loadedForm(QStringLiteral("Menu"))); }), 0) << "no form is left: the program ends";
 }
 
 TEST_F(Steps, ASecondClickIntoAnExclusiveStepStartsNothing)
