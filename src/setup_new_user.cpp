@@ -14,6 +14,7 @@
 #include "shared/data/first_administrator.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
+#include "shared/forms/steps.h"
 #include "shared_state.h"
 #include "startup.h"
 #include "system_services.h"
@@ -288,6 +289,7 @@ void SetupNewUser::Form_Load()
 
 void SetupNewUser::Timer1_Timer()
 {
+    const forms::Step running(this);
     Timer1->setInterval(0);
     const QString step = Timer1->tag();
     if (step == QLatin1String("End")) {
@@ -302,12 +304,14 @@ void SetupNewUser::Timer1_Timer()
             cLanguage->setCurrentIndex(cLanguage->findText(LearnerLanguageDisplayName(1)));
             moveFocusQuietly(cLanguage);
         });
-        QCoreApplication::processEvents();
+        if (!forms::letEventsRun(this))
+            return;
         Timer1->setTag(QStringLiteral("Continue"));
         Timer1->setInterval(500);
     } else if (step == QLatin1String("Continue")) {
         runTimerStep([this] { ShowSetupInstructions(); });
-        QCoreApplication::processEvents();
+        if (!forms::letEventsRun(this))
+            return;
         Timer1->setTag(QStringLiteral("1"));
         Timer1->setInterval(500);
     }
@@ -321,14 +325,17 @@ void SetupNewUser::ShowSetupInstructions()
 
 void SetupNewUser::Timer2_Timer()
 {
+    const forms::Step running(this);
     Timer2->setInterval(0);
     if (Timer2->tag() == QLatin1String("Install")) {
         state().MessageText = texts::SetupDone;
         hide();
         ShowMBox(Modality::Modeless);
-        QCoreApplication::processEvents();
+        forms::letEventsRun(this);
+        // The start routine runs also when the set-up is closing meanwhile: the administrator
+        // exists now, and the logon is where the course goes on.
         Main();
-        close();
+        close();   // takes effect when this step returns
     }
     Timer2->setTag(QString());
 }
@@ -375,7 +382,7 @@ void SetupNewUser::ShowSetupFieldError(int field)
         moveFocusQuietly(Password[2]);
     }
     ShowMBox(Modality::Modeless);
-    QCoreApplication::processEvents();
+    forms::letEventsRun(this);
 }
 
 void SetupNewUser::EnableInstall()
@@ -390,6 +397,7 @@ bool SetupNewUser::Form_KeyPress(int key)
 {
     if (key != Qt::Key_Escape)
         return false;
+    const forms::Step step(this);
     state().MessageText = texts::SetupQuitQuestion;
     ShowMBox(Modality::Modal);
     if (state().MessageAnswer)
@@ -493,6 +501,7 @@ void SetupNewUser::Cmd_GotFocus(int index)
 
 void SetupNewUser::Cmd_Click(int index)
 {
+    const forms::Step step(this);
     if (index == 0)
         InstallFirstUser();
     else
@@ -523,7 +532,9 @@ bool SetupNewUser::rulesRefuse()
 
 void SetupNewUser::InstallFirstUser()
 {
-    if (rulesRefuse())
+    // One installation at a time: a second click while the first one asks or writes does nothing.
+    const forms::Step step(this, "Install");
+    if (!step.started() || rulesRefuse())
         return;
     auto &s = state();
     s.MessageText = texts::SetupConfirm.forCode(s.LearnerCode);
@@ -572,6 +583,7 @@ void SetupNewUser::onFocusChanged(QWidget *old, QWidget *now)
 {
     if (m_quietFocus || !old || !now || old->window() != this || now->window() != this || old == now)
         return;
+    const forms::Step step(this);
     ++m_quietFocus;
     const bool refused = validateOnLeaving(old, now);
     --m_quietFocus;
@@ -616,6 +628,8 @@ void SetupNewUser::gotFocus(QWidget *control)
 bool SetupNewUser::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
+        // The handlers show boxes and let events run: the form stays until they are done.
+        const forms::Step step(this);
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (Form_KeyPress(key))
             return true;
