@@ -7,12 +7,17 @@
 //   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title>]
 //   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 //   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
+//   certificate| <NAME> | <W>x<H> | <format> | <design>        award
+//   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
 //
 // Backgrounds are a gradient of their colour with an optional title; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
 // the colour emoji font (Noto Color Emoji) has it, above the word in Liberation Sans (for Arial).
+// Certificates and their ornaments are drawn by certificate_art.cpp.
 // The format is any that Qt's image writers know (jpg, bmp, png, ...). Runs with Qt's offscreen
 // platform; the output is written whole or not at all.
+#include "certificate_art.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -210,8 +215,10 @@ int main(int argc, char **argv)
     const QString text = fields.at(4);
     const QString extra = fields.size() > 5 ? fields.at(5) : QString();
 
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    // Ornaments lie over other pictures: their ground stays transparent (in formats that keep it).
+    const bool transparent = kind == QLatin1String("ornament");
+    QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(transparent ? Qt::transparent : Qt::white);
     {
         QPainter p(&image);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
@@ -229,6 +236,12 @@ int main(int argc, char **argv)
             drawButton(p, r, text, colour);
         } else if (kind == QLatin1String("word")) {
             drawWord(p, r, text, extra);
+        } else if (kind == QLatin1String("certificate") && text == QLatin1String("award")) {
+            kld::art::drawAwardBackground(p, r.size());
+        } else if (kind == QLatin1String("ornament") && text == QLatin1String("star-wreath")) {
+            kld::art::drawStarInWreath(p, r);
+        } else if (kind == QLatin1String("certificate") || kind == QLatin1String("ornament")) {
+            return fail(QStringLiteral("%1: no %2 design '%3'").arg(name, kind, text));
         } else {
             return fail(QStringLiteral("%1: unknown picture kind '%2'").arg(name, kind));
         }
