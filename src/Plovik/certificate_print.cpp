@@ -4,6 +4,7 @@
 #include "shared/forms/loaded_forms.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -81,14 +82,23 @@ PrintOutcome PrintFrm(QWidget *form, const PrintRequest &request)
     printer.setFullPage(false); // the origin is the printable area's corner
     printer.setDocName(QStringLiteral("Certificate"));
 
+    // The window draws itself into a picture, which the page then plays back: drawn straight on a
+    // printer, Qt would turn the whole window into one bitmap of the printer's resolution, texts and all.
+    QPicture rendering;
+    {
+        QPainter recorder(&rendering);
+        form->render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return PrintOutcome::Failed;
     const QRectF target = pageTarget(printRectTwips(request.scaleSizeTwips, request.factors), form->size(),
                                      printer.resolution(), printer.pageRect(QPrinter::DevicePixel).size());
     painter.translate(target.topLeft());
-    painter.scale(target.width() / form->width(), target.height() / form->height());
-    form->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // A picture plays back in the resolution of the device it is played on.
+    const qreal playback = qreal(rendering.logicalDpiX()) / printer.logicalDpiX();
+    painter.scale(target.width() / form->width() * playback, target.height() / form->height() * playback);
+    painter.drawPicture(0, 0, rendering);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return PrintOutcome::Failed;
     return PrintOutcome::Printed;

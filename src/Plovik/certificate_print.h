@@ -2,7 +2,7 @@
 // Putting a certificate on paper: the window's own rendering, in landscape, on a printer the learner
 // chooses or straight into a PDF file.
 //
-// The page gets what the window draws (QWidget::render), so its texts stay texts; the caller hides
+// The page gets what the window draws (QWidget::render), with its texts as texts; the caller hides
 // its buttons and ornaments first. Where it lies: printRectTwips() gives the rectangle each
 // certificate was laid out to print in (left 0, top 5 twips, the form's scale size times the
 // certificate's factors), measured from the printable area's corner; pageTarget() turns it into
