@@ -8,6 +8,7 @@
 #include "older_user.h"
 #include "platform/captions.h"
 #include "platform/paths.h"
+#include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
@@ -178,6 +179,19 @@ TEST_F(Award, TheWindowIsFramelessCentredAndItsButtonsUnderlineUnderThePointer)
     EXPECT_FALSE(form->LabOK.at(0)->font().underline());
     form->Form_MouseMove();
     EXPECT_FALSE(form->LabOK.at(1)->font().underline());
+}
+
+TEST_F(Award, ItsPicturesFitTheForm)
+{
+    // The background is drawn at twice the form's size; the ornament lies over it on a clear ground.
+    QImage background;
+    ASSERT_TRUE(background.loadFromData(platform::loadResource(QStringLiteral("AWARD_PIC"))));
+    EXPECT_EQ(background.size(), QSize(2050, 1538));
+    QImage ornament;
+    ASSERT_TRUE(ornament.loadFromData(platform::loadResource(QStringLiteral("STAR_PIC"))));
+    EXPECT_TRUE(ornament.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(ornament.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(ornament.pixel(ornament.width() / 2, ornament.height() / 2)), 255); // the star
 }
 
 TEST_F(Award, DoneUnloadsTheAward)
