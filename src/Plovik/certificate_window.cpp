@@ -141,6 +141,7 @@ bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
             continue;
         if (event->type() == QEvent::MouseMove) {
             LabOK_MouseMove(index);
+            return true; // not passed on to the window, whose own pointer handler removes the underline
         } else if (event->type() == QEvent::MouseButtonRelease
                    && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
                    && LabOK.at(index)->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {

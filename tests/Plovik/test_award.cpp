@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -174,10 +175,16 @@ TEST_F(Award, TheWindowIsFramelessCentredAndItsButtonsUnderlineUnderThePointer)
     EXPECT_EQ(form->LabOK.at(1)->text(), QStringLiteral("Print"));
     EXPECT_LT(form->LabOK.at(1)->x(), form->LabOK.at(0)->x());
 
-    form->LabOK_MouseMove(1);
+    // The pointer over a button underlines it; over the window itself, neither.
+    auto moveOver = [](QWidget *widget) {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    moveOver(form->LabOK.at(1));
     EXPECT_TRUE(form->LabOK.at(1)->font().underline());
     EXPECT_FALSE(form->LabOK.at(0)->font().underline());
-    form->Form_MouseMove();
+    moveOver(form);
     EXPECT_FALSE(form->LabOK.at(1)->font().underline());
 }
 
@@ -199,7 +206,13 @@ TEST_F(Award, DoneUnloadsTheAward)
     Yeehaa *form = start();
     ASSERT_NE(form, nullptr);
     QPointer<Yeehaa> alive(form);
-    form->LabOK_Click(0);
+    QLabel *done = form->LabOK.at(0);
+    const QPointF at(done->width() / 2.0, done->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, done->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(done, &click);
+    }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(forms::loadedForms().isEmpty());
