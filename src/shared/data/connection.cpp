@@ -47,6 +47,8 @@ QByteArray digestOf(const QString &password)
     return digest;
 }
 
+} // namespace
+
 QByteArray deriveKey(const QString &password, const QByteArray &salt)
 {
     KeyCache &cache = keyCache();
@@ -70,6 +72,8 @@ QByteArray deriveKey(const QString &password, const QByteArray &salt)
     cache.key = key;
     return key;
 }
+
+namespace {
 
 int collateNames(void *, int lenA, const void *a, int lenB, const void *b)
 {
@@ -109,22 +113,6 @@ void verifyReadable(sqlite3 *db)
         throw RuntimeError(err::DataFileUnavailable, sqliteMessage(db));
 }
 
-QByteArray readSalt(const QString &path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        throw RuntimeError(err::DataFileUnavailable,
-                           QStringLiteral("Could not find file '%1'.").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(err::DataFileUnavailable,
-                           QStringLiteral("The file '%1' cannot be read.").arg(path));
-    const QByteArray salt = file.read(kSaltBytes);
-    if (salt.size() != kSaltBytes)
-        throw RuntimeError(err::DataFileUnavailable,
-                           QStringLiteral("Unrecognized database format '%1'.").arg(path));
-    return salt;
-}
-
 sqlite3 *openHandle(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
@@ -141,6 +129,22 @@ sqlite3 *openHandle(const QString &path, int flags)
 
 } // namespace
 
+QByteArray readSalt(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("Could not find file '%1'.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("The file '%1' cannot be read.").arg(path));
+    const QByteArray salt = file.read(kSaltBytes);
+    if (salt.size() != kSaltBytes)
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    return salt;
+}
+
 QString quoteIdentifier(const QString &identifier)
 {
     QString escaped = identifier;
@@ -156,8 +160,13 @@ int compareNames(const QString &a, const QString &b)
 
 std::shared_ptr<Connection> Connection::open(const QString &path, const QString &password)
 {
-    const QByteArray salt = readSalt(path);
-    const QByteArray key = deriveKey(password, salt);
+    return openWithKey(path, deriveKey(password, readSalt(path)));
+}
+
+std::shared_ptr<Connection> Connection::openWithKey(const QString &path, const QByteArray &key)
+{
+    if (key.size() != kKeyBytes)
+        throw RuntimeError(err::NotValidPassword);
     sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE);
     std::shared_ptr<Connection> connection(new Connection(db, path));
     applyKey(db, key, {});
@@ -166,7 +175,8 @@ std::shared_ptr<Connection> Connection::open(const QString &path, const QString 
     return connection;
 }
 
-std::shared_ptr<Connection> Connection::create(const QString &path, const QString &password)
+std::shared_ptr<Connection> Connection::create(const QString &path, const QString &password,
+                                               DataFileKey *keyOut)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         throw RuntimeError(err::PathFileAccess, QStringLiteral("'%1' already exists.").arg(path));
@@ -180,6 +190,8 @@ std::shared_ptr<Connection> Connection::create(const QString &path, const QStrin
     applyKey(db, key, salt);
     configure(db);
     connection->execute(QStringLiteral("PRAGMA journal_mode = DELETE;"));
+    if (keyOut)
+        *keyOut = {salt, key};
     return connection;
 }
 
