@@ -8,7 +8,10 @@
 #include <QMutex>
 
 #include <sodium.h>
+#define SQLITE_HAS_CODEC 1   // declares sqlite3_key
 #include <sqlite3.h>
+
+#include <cstdlib>
 
 namespace kld::data {
 
@@ -90,8 +93,7 @@ QString sqliteMessage(sqlite3 *db)
 void applyKey(sqlite3 *db, const QByteArray &key, const QByteArray &saltForNewFile)
 {
     QByteArray hex = "x'" + key.toHex() + saltForNewFile.toHex() + "'";
-    const QByteArray pragma = "PRAGMA key = \"" + hex + "\";";
-    const int rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    const int rc = sqlite3_key(db, hex.constData(), int(hex.size()));
     sodium_memzero(hex.data(), hex.size());
     if (rc != SQLITE_OK)
         throw RuntimeError(err::NotValidPassword);
@@ -103,14 +105,30 @@ void configure(sqlite3 *db)
     sqlite3_create_collation_v2(db, kNameCollation, SQLITE_UTF8, nullptr, collateNames, nullptr);
 }
 
-// Reads the schema once: this is where a wrong key or a damaged file shows.
-void verifyReadable(sqlite3 *db)
+int countRow(void *count, int, char **values, char **)
 {
-    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    *static_cast<int *>(count) = values[0] ? std::atoi(values[0]) : 0;
+    return 0;
+}
+
+// Reads the schema once: this is where a wrong key or a damaged file shows. An empty file would open
+// as an empty database; it is no data file.
+void verifyReadable(sqlite3 *db, const QString &path)
+{
+    int tables = 0;
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", countRow, &tables, nullptr);
     if (rc == SQLITE_NOTADB)
         throw RuntimeError(err::NotValidPassword);
     if (rc != SQLITE_OK)
         throw RuntimeError(err::DataFileUnavailable, sqliteMessage(db));
+    if (tables == 0)
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("Unrecognized database format '%1'.").arg(path));
+}
+
+[[noreturn]] void throwMissing(const QString &path)
+{
+    throw RuntimeError(err::DataFileUnavailable, QStringLiteral("Could not find file '%1'.").arg(path));
 }
 
 sqlite3 *openHandle(const QString &path, int flags)
@@ -121,6 +139,8 @@ sqlite3 *openHandle(const QString &path, int flags)
     if (rc != SQLITE_OK) {
         const QString message = sqliteMessage(db);
         sqlite3_close(db);
+        if (!QFileInfo::exists(path))
+            throwMissing(path);
         throw RuntimeError(err::DataFileUnavailable,
                            QStringLiteral("The file '%1' cannot be opened: %2").arg(path, message));
     }
@@ -133,8 +153,7 @@ QByteArray readSalt(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile())
-        throw RuntimeError(err::DataFileUnavailable,
-                           QStringLiteral("Could not find file '%1'.").arg(path));
+        throwMissing(path);
     if (!file.open(QIODevice::ReadOnly))
         throw RuntimeError(err::DataFileUnavailable,
                            QStringLiteral("The file '%1' cannot be read.").arg(path));
@@ -171,7 +190,7 @@ std::shared_ptr<Connection> Connection::openWithKey(const QString &path, const Q
     std::shared_ptr<Connection> connection(new Connection(db, path));
     applyKey(db, key, {});
     configure(db);
-    verifyReadable(db);
+    verifyReadable(db, path);
     return connection;
 }
 

@@ -46,14 +46,21 @@ std::shared_ptr<Connection> openDataFile(const QString &pathOrDefault)
     InstallSettings settings = platform::installSettings();
     if (!settings.hasPassword())
         throw RuntimeError(platform::err::DataFileUnavailable, settings.fileProblem);
-    const QByteArray salt = readSalt(path);
-    if (!settings.passwordFromEnvironment && !keyFits(settings, salt))
-        settings = platform::reloadInstallSettings();   // another program may have kept it meanwhile
-    if (!settings.hasPassword())
-        throw RuntimeError(platform::err::DataFileUnavailable, settings.fileProblem);
-    if (keyFits(settings, salt)) {
+    // The kept key is tried first: a key that does not fit (the file was replaced since) is refused
+    // by the file itself, and only then is the salt read and the key derived.
+    if (!settings.passwordFromEnvironment && !settings.dataKey.isEmpty()) {
         if (auto connection = openWithStoredKey(path, settings.dataKey))
             return connection;
+    }
+    const QByteArray salt = readSalt(path);
+    if (!settings.passwordFromEnvironment) {
+        settings = platform::reloadInstallSettings();   // another program may have kept it meanwhile
+        if (!settings.hasPassword())
+            throw RuntimeError(platform::err::DataFileUnavailable, settings.fileProblem);
+        if (keyFits(settings, salt)) {
+            if (auto connection = openWithStoredKey(path, settings.dataKey))
+                return connection;
+        }
     }
     const QByteArray key = deriveKey(settings.dataPassword, salt);
     auto connection = Connection::openWithKey(path, key);
