@@ -48,8 +48,9 @@ std::shared_ptr<Connection> openDataFile(const QString &pathOrDefault)
         throw RuntimeError(platform::err::DataFileUnavailable, settings.fileProblem);
     // The kept key is tried first: a key that does not fit (the file was replaced since) is refused
     // by the file itself, and only then is the salt read and the key derived.
-    if (!settings.passwordFromEnvironment && !settings.dataKey.isEmpty()) {
-        if (auto connection = openWithStoredKey(path, settings.dataKey))
+    const QByteArray tried = settings.passwordFromEnvironment ? QByteArray() : settings.dataKey;
+    if (!tried.isEmpty()) {
+        if (auto connection = openWithStoredKey(path, tried))
             return connection;
     }
     const QByteArray salt = readSalt(path);
@@ -57,7 +58,7 @@ std::shared_ptr<Connection> openDataFile(const QString &pathOrDefault)
         settings = platform::reloadInstallSettings();   // another program may have kept it meanwhile
         if (!settings.hasPassword())
             throw RuntimeError(platform::err::DataFileUnavailable, settings.fileProblem);
-        if (keyFits(settings, salt)) {
+        if (keyFits(settings, salt) && settings.dataKey != tried) {
             if (auto connection = openWithStoredKey(path, settings.dataKey))
                 return connection;
         }
