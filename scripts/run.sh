@@ -18,7 +18,14 @@ mkdir -p "$course"
 chmod 700 "$course"
 cmake --install build --prefix "$course" >/dev/null
 
-if build/tools/makedata/kld-makedata --course "$course" --has-admin; then
-  exec "$course/SRC/KLD.lge"
+# Status 1: the course has no administrator yet, and the set-up names one; status 2: the data file
+# or the settings cannot be read, and kld-makedata has said why.
+admin=0
+build/tools/makedata/kld-makedata --course "$course" --has-admin || admin=$?
+if [ "$admin" -eq 2 ]; then
+  exit 1
 fi
-exec "$course/SRC/KLDSetup.lge"
+if [ "$admin" -eq 1 ]; then
+  exec "$course/SRC/KLDSetup.lge"
+fi
+exec "$course/SRC/KLD.lge"

@@ -12,6 +12,7 @@
 #include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
 #include "shared/data/first_administrator.h"
+#include "shared/data/person_name.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
@@ -45,31 +46,6 @@ constexpr int kNameField = 1;
 constexpr int kPasswordField = 2;
 constexpr int kLanguageField = 0;
 constexpr int kMinimumLength = 4;
-
-// Longest full name the course keeps; the name columns and every screen that shows a name are laid
-// out for far less.
-constexpr int kLongestName = 60;
-
-// Characters no person types into a name: controls, and the invisible format characters that
-// reorder or hide text (direction overrides and isolates, zero-width marks).
-bool hasHiddenCharacters(const QString &text)
-{
-    for (const QChar c : text) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Other_Format
-            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
-            return true;
-    }
-    return false;
-}
-
-// The one check of names taken from people. It stands in for the shared check of names that the
-// data layer is to offer (control characters, direction overrides, a length bound); once that is
-// there, this call site uses it instead.
-bool isNameAPersonTypes(const QString &name)
-{
-    return name.size() <= kLongestName && !hasHiddenCharacters(name);
-}
 
 QFont arial(double points)
 {
@@ -112,7 +88,7 @@ void runTimerStep(Step step)
 bool SetupNameRefused(const QString &name)
 {
     return name == name.toUpper() || name.size() < kMinimumLength || !name.contains(QLatin1Char(' '))
-        || !isNameAPersonTypes(name);
+        || !data::isAcceptablePersonName(name.trimmed());
 }
 
 bool SetupPasswordRefused(const QString &password)

@@ -24,7 +24,8 @@ class System;
 
 // The set-up's field rules, apart from the form.
 // A name is refused when it reads the same in capitals (all capitals, or no letters), is shorter
-// than 4 characters or has no space, or is no name a person types (control characters, ...).
+// than 4 characters or has no space, or fails the course's check of people's names
+// (shared/data/person_name.h: control characters, direction overrides, length).
 bool SetupNameRefused(const QString &name);
 // A password is refused when it is shorter than 4 characters or holds a space.
 bool SetupPasswordRefused(const QString &password);

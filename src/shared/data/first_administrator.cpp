@@ -56,9 +56,7 @@ qint64 addFirstAdministrator(const QString &fullName, long learnerCode, const QS
     const QString hash = hashPassword(password);
     if (hash.isEmpty())
         throw RuntimeError(platform::err::DataFileUnavailable, QStringLiteral("The password could not be hashed."));
-    const std::shared_ptr<Connection> connection = GetConn();
-    if (!connection)
-        throw RuntimeError(platform::err::ConnectionUnusable);
+    const std::shared_ptr<Connection> connection = openDataFile();
 
     connection->execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {
