@@ -185,7 +185,8 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     // The marker names the folder's canonical path.
     EXPECT_TRUE(platform::isMarkedCourseFolder(course));
 
-    // One menu entry, for the main program, inside the course folder; the menu folders get links.
+    // The menu entries, for the main program and the uninstaller, inside the course folder; the
+    // menu folders get links.
     const QString entry = course + QStringLiteral("/share/applications/kld-course.desktop");
     const QString icon = course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course.png");
     expectValidEntry(entry);
@@ -195,8 +196,20 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     EXPECT_EQ(unescapeString(values.value(QStringLiteral("TryExec"))), course + QStringLiteral("/SRC/KLD.lge"));
     EXPECT_EQ(values.value(QStringLiteral("Icon")), QStringLiteral("kld-course"));
     EXPECT_EQ(values.value(QStringLiteral("Name[es]")), QStringLiteral("El Método Quorvin"));
-    EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files), QStringList{QStringLiteral("kld-course.desktop")});
+    EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("kld-course-remover.desktop"), QStringLiteral("kld-course.desktop")}));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course.desktop"), entry));
+
+    const QString remover = course + QStringLiteral("/share/applications/kld-course-remover.desktop");
+    expectValidEntry(remover);
+    const auto removerValues = readEntry(remover)[QStringLiteral("Desktop Entry")];
+    EXPECT_EQ(removerValues.value(QStringLiteral("Name")), QStringLiteral("Remove The Quorvin Method"));
+    EXPECT_EQ(removerValues.value(QStringLiteral("Name[es]")), QStringLiteral("Eliminar El Método Quorvin"));
+    EXPECT_EQ(execArguments(removerValues.value(QStringLiteral("Exec"))),
+              (QStringList{QStringLiteral("env"), QStringLiteral("KLD_COURSE_DIR=") + course, course + QStringLiteral("/SRC/Remover.lge")}));
+    EXPECT_TRUE(QFileInfo(course + QStringLiteral("/SRC/Remover.lge")).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(course + QStringLiteral("/SRC/Remover.rcc")));
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-remover.desktop"), remover));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png"), icon));
 
     // Installing again keeps the data file and its password.
@@ -214,6 +227,7 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     // Removing the course folder leaves only dangling links.
     ASSERT_TRUE(QDir(course).removeRecursively());
     for (const QString &link : {dataHome + QStringLiteral("/applications/kld-course.desktop"),
+                                dataHome + QStringLiteral("/applications/kld-course-remover.desktop"),
                                 dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png")}) {
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
         EXPECT_FALSE(QFileInfo::exists(link)) << link.toStdString();
