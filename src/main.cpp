@@ -5,6 +5,7 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/system_message_box.h"
 #include "startup.h"
+#include "users.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     }
 
     kld::Logon::drillFormFactory() = kld::makeDrillPlaceholder;
+    kld::Logon::usersFormFactory() = [] { return kld::Users::load(); };
     kld::setLogonLoader([] { new kld::Logon; });
     kld::Main();
     if (kld::forms::programEnded() || kld::forms::loadedForms().isEmpty())

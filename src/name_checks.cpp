@@ -64,6 +64,41 @@ QString ProperName(const QString &fullName)
     return result;
 }
 
+QString CapitalizeFirstWords(const QString &name)
+{
+    const auto upperFirst = [](const QString &text) {
+        return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+    };
+    const qsizetype p = name.indexOf(QLatin1Char(' '));
+    if (p < 0)
+        return upperFirst(name);
+    const QString first = upperFirst(name.left(p + 1));
+    const QString rest = name.mid(p + 1);
+    const qsizetype q = rest.indexOf(QLatin1Char(' '));
+    if (q < 0)
+        return first + upperFirst(rest);
+    const QString middle = upperFirst(rest.left(q + 1)).trimmed() + QLatin1Char(' ');
+    return first + middle + upperFirst(rest.mid(q + 1));
+}
+
+QString PersonNameProblem(const QString &name, bool spanish)
+{
+    constexpr int kLongest = 60;
+    bool hidden = false;
+    for (const char32_t c : name.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        hidden = hidden || category == QChar::Other_Control || category == QChar::Other_Format
+                 || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+    }
+    if (hidden)
+        return spanish ? QStringLiteral("El nombre contiene caracteres no permitidos.")
+                       : QStringLiteral("The name contains characters that are not allowed.");
+    if (name.toUcs4().size() > kLongest)
+        return spanish ? QStringLiteral("El nombre es demasiado largo: como máximo %1 caracteres.").arg(kLongest)
+                       : QStringLiteral("The name is too long: at most %1 characters.").arg(kLongest);
+    return {};
+}
+
 bool IsCapitalMissing(const QString &typed, const QString &word)
 {
     if (typed.isEmpty())
