@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     }
 
     kld::Logon::drillFormFactory() = kld::makeDrillPlaceholder;
-    kld::Logon::usersFormFactory() = [] { return kld::Users::load(); };
+    kld::Logon::usersFormFactory() = [] { return kld::forms::loadForm<kld::Users>(QStringLiteral("Users")); };
     kld::setLogonLoader([] { new kld::Logon; });
     kld::Main();
     if (kld::forms::programEnded() || kld::forms::loadedForms().isEmpty())

@@ -81,24 +81,6 @@ QString CapitalizeFirstWords(const QString &name)
     return first + middle + upperFirst(rest.mid(q + 1));
 }
 
-QString PersonNameProblem(const QString &name, bool spanish)
-{
-    constexpr int kLongest = 60;
-    bool hidden = false;
-    for (const char32_t c : name.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        hidden = hidden || category == QChar::Other_Control || category == QChar::Other_Format
-                 || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
-    }
-    if (hidden)
-        return spanish ? QStringLiteral("El nombre contiene caracteres no permitidos.")
-                       : QStringLiteral("The name contains characters that are not allowed.");
-    if (name.toUcs4().size() > kLongest)
-        return spanish ? QStringLiteral("El nombre es demasiado largo: como máximo %1 caracteres.").arg(kLongest)
-                       : QStringLiteral("The name is too long: at most %1 characters.").arg(kLongest);
-    return {};
-}
-
 bool IsCapitalMissing(const QString &typed, const QString &word)
 {
     if (typed.isEmpty())

@@ -20,10 +20,6 @@ QString ProperName(const QString &fullName);
 // garcia"). The name has single spaces between its words and at least two words.
 QString CapitalizeFirstWords(const QString &name);
 
-// Why a name typed for a person cannot be kept (control or direction characters, too long), in the
-// interface's language; an empty text when it can.
-QString PersonNameProblem(const QString &name, bool spanish);
-
 // Whether the typed text starts without a capital (after an opening "¿" or "¡") where the expected
 // word starts with one. Marks and digits count as capitals. An empty expected word only asks whether
 // the typed text starts in lower case (an opening mark alone counts as such); empty typed text is

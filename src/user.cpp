@@ -6,6 +6,7 @@
 #include "program_messages.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
+#include "shared/data/person_name.h"
 #include "shared/forms/controls.h"
 #include "shared_state.h"
 #include "texts.h"
@@ -122,8 +123,8 @@ void noteTenseReached(const QString &tenseName)
 QString FullNameRefusal(const QString &fullName, long userId)
 {
     const long code = state().LearnerCode;
-    if (const QString problem = name_checks::PersonNameProblem(fullName, code >= 3); !problem.isEmpty())
-        return problem;
+    if (const auto problem = data::personNameProblem(fullName); problem != data::PersonNameProblem::None)
+        return data::personNameProblemText(problem, code >= 3);
     if (IsFullNameTaken(fullName, userId))
         return texts::NameExists.forCode(code).arg(fullName.toUpper());
     return {};

@@ -13,6 +13,7 @@
 #include "shared/data/data_access.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
+#include "shared/forms/steps.h"
 #include "shared_state.h"
 #include "system_services.h"
 #include "texts.h"
@@ -96,15 +97,6 @@ Users::Users(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 }
 
 Users::~Users() = default;   // releases the User object
-
-Users *Users::load()
-{
-    for (QWidget *form : forms::loadedForms()) {
-        if (auto *users = qobject_cast<Users *>(form); users && users->isVisible())
-            return users;
-    }
-    return new Users;
-}
 
 void Users::createControls()
 {
@@ -250,7 +242,7 @@ void Users::Form_Load()
     if (!openedByAdministrator()) {
         program_messages::show(texts::AdministratorsOnly.forCode(code()), true);
         m_refused = true;
-        deleteLater();
+        forms::unloadForm(this);
         return;
     }
     m_user = std::make_unique<User>();
@@ -266,7 +258,7 @@ void Users::Form_Load()
     if (cLanguage->count() < 3) {
         program_messages::show(texts::LanguageListProblem, true);
         m_refused = true;
-        deleteLater();
+        forms::unloadForm(this);
         return;
     }
     const QString background = QString::fromLatin1(code() < 3 ? res::UsersBackground : res::UsersBackgroundSpanish);
@@ -321,7 +313,7 @@ void Users::PopulateUserName()
         });
         cUserName->setCurrentIndex(-1);
     }
-    QCoreApplication::processEvents();
+    forms::letEventsRun(this);
     UserName->setText(LabUserName->text());
 }
 
@@ -335,7 +327,7 @@ void Users::ShowNewestUser()
         UserName->setText(rs.value(QStringLiteral("FullName")).toString());
         UserID->setText(QString::number(wholeNumber(rs.value(QStringLiteral("UserID")))));
     });
-    QCoreApplication::processEvents();
+    forms::letEventsRun(this);
     GetRec();
     selectShownUser();
 }
@@ -406,7 +398,7 @@ void Users::FillMaxTenseList()
             MaxTenseAllowed->addItem(state().TenseNames[n], n);
         MaxTenseAllowed->setCurrentIndex(-1);
     }
-    QCoreApplication::processEvents();
+    forms::letEventsRun(this);
 }
 
 bool Users::administratorListEnabled() const
@@ -430,7 +422,7 @@ void Users::FillAdministratorList()
         Administrator->setCurrentIndex(-1);
     }
     selectEntry(Administrator, Administrator->findText(chosen));
-    QCoreApplication::processEvents();
+    forms::letEventsRun(this);
 }
 
 void Users::setDeleteEnabled(bool enabled)
@@ -487,9 +479,13 @@ void Users::Lab_Click(int index)
 {
     if (index < 0 || index >= int(Lab.size()) || !Lab[index])
         return;
+    const forms::Step step(this, kUserStep);
+    if (!step.started())
+        return;
     passingOver([&] {
         setTextColour(Lab[index], Qt::white);
-        QCoreApplication::processEvents();
+        if (!forms::letEventsRun(this))
+            return;
         const struct {
             QWidget *field;
             texts::Prompt prompt;
@@ -502,7 +498,7 @@ void Users::Lab_Click(int index)
         if (help[index].field == Password)
             Password->selectAll();
         SpeakPrompt(QString::fromUtf8(help[index].prompt.english), QString::fromUtf8(help[index].prompt.spanish));
-        QCoreApplication::processEvents();
+        forms::letEventsRun(this);
     });
 }
 
@@ -551,6 +547,7 @@ bool Users::Form_KeyPress(int key)
 
 void Users::Timer1_Timer()
 {
+    const forms::Step step(this);
     if (Timer1->tag() == QLatin1String("NewUserAdded")) {
         Timer1->setInterval(0);
         forms::endProgram();

@@ -26,8 +26,9 @@ public:
     explicit Users(QWidget *parent = nullptr);
     ~Users() override;
 
-    // The loaded form, or a new one (the logon's users button shows what this gives).
-    static Users *load();
+    // The form's user steps (the buttons, the spoken help, the name check) run one at a time: a
+    // click or key that arrives while one of them waits starts nothing (shared/forms/steps.h).
+    static constexpr const char *kUserStep = "UsersUserStep";
 
     bool IsNotStartup() const;
     void PopulateUserName();

@@ -10,6 +10,7 @@
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
 #include "shared/forms/loaded_forms.h"
+#include "shared/forms/steps.h"
 #include "shared_state.h"
 #include "system_services.h"
 #include "texts.h"
@@ -82,6 +83,9 @@ void Users::MaxTenseAllowed_Click()
 
 void Users::BtnRestart_Click(int index)
 {
+    const forms::Step step(this, kUserStep);
+    if (!step.started())
+        return;
     switch (index) {
     case 1:
         if (BtnRestart[1]->isEnabled() && tagOf(this) != kNewRecord)
@@ -109,7 +113,8 @@ void Users::AddUser()
     white.setColor(QPalette::Button, Qt::white);
     cUserName->setPalette(white);
     cUserName->setEnabled(false);
-    QCoreApplication::processEvents();
+    if (!forms::letEventsRun(this))
+        return;
     setTag(UserName, UserName->text());
     setTag(this, kNewRecord);
 
@@ -172,9 +177,8 @@ void Users::Leave()
 {
     if (tagOf(BtnRestart[2]) == kChangedMark && ask(texts::SaveQuestion.forCode(code()))) {
         // A refused save keeps the form, so that the record can be completed or left unsaved.
-        if (!SaveUser())
+        if (!SaveUser() || !forms::letEventsRun(this))
             return;
-        QCoreApplication::processEvents();
     }
     for (QWidget *form : forms::loadedForms()) {
         if (form->objectName() == QLatin1String("Logon")) {
@@ -188,7 +192,7 @@ void Users::Leave()
     if (Timer1->tag() == QLatin1String("NewUserAdded") && Timer1->isRunning())
         hide();
     else
-        close();
+        forms::unloadForm(this);
 }
 
 bool Users::SaveUser()
@@ -205,8 +209,7 @@ bool Users::SaveUser()
     cUserName->setEnabled(true);
     PopulateUserName();
     selectShownUser();
-    QCoreApplication::processEvents();
-    return true;
+    return forms::letEventsRun(this);
 }
 
 bool Users::IsRecordIncomplete() const
@@ -263,7 +266,8 @@ void Users::onFocusChanged(QWidget *old, QWidget *now)
         return;
     QPointer<QComboBox> list = static_cast<QComboBox *>(now);
     QTimer::singleShot(0, this, [this, list] {
-        if (m_validating)
+        const forms::Step step(this, kUserStep);
+        if (m_validating || !step.started())
             return;
         m_validating = true;
         if (list)

@@ -63,20 +63,6 @@ INSTANTIATE_TEST_SUITE_P(Names, CapitalizeFirstWordsTable,
                                            TextCase{"JOHN mcDONALD", "JOHN McDONALD"},
                                            TextCase{"o'brien smith", "O'brien Smith"}));
 
-TEST(PersonNameProblemTest, RefusesHiddenCharactersAndOverlongNamesInTheInterfacesLanguage)
-{
-    EXPECT_TRUE(PersonNameProblem(QStringLiteral("Ana María O'Brien-López"), false).isEmpty());
-    EXPECT_TRUE(PersonNameProblem(QString(60, QLatin1Char('a')), false).isEmpty());
-    EXPECT_EQ(PersonNameProblem(QString(61, QLatin1Char('a')), false),
-              QStringLiteral("The name is too long: at most 60 characters."));
-    const QString hidden = QStringLiteral("The name contains characters that are not allowed.");
-    for (const char16_t c : {u'\t', u'\n', u'\u202E', u'\u200F', u'\u2066'})
-        EXPECT_EQ(PersonNameProblem(QStringLiteral("Ana ") + QChar(c) + QStringLiteral("Lopez"), false), hidden)
-            << int(c);
-    EXPECT_EQ(PersonNameProblem(QStringLiteral("Ana\u202ELopez"), true),
-              QStringLiteral("El nombre contiene caracteres no permitidos."));
-}
-
 class ProperNameTest : public ::testing::Test {
 protected:
     void SetUp() override

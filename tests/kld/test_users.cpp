@@ -52,7 +52,7 @@ protected:
             if (question && !answers.empty())
                 answers.pop_front();
         });
-        Logon::usersFormFactory() = [] { return Users::load(); };
+        Logon::usersFormFactory() = [] { return forms::loadForm<Users>(QStringLiteral("Users")); };
     }
     void TearDown() override
     {
