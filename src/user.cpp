@@ -25,6 +25,8 @@ namespace err = platform::err;
 namespace {
 
 const QString kUserById = QStringLiteral("SELECT * FROM Users WHERE UserID = ?");
+// Raised for a control that has no caption to set (a text box or a list in place of a label).
+constexpr int kNoCaption = 438;
 
 // A text column that must not be Null.
 QString textOf(const QVariant &value)
@@ -199,7 +201,7 @@ void User::UserInfoPreferencesGet(QWidget *form, const QString &fullName)
         if (auto *label = qobject_cast<QLabel *>(forms::control(form, name)))
             label->setText(caption);
         else
-            report(RuntimeError(438, QStringLiteral("Object doesn't support this property or method")));
+            report(RuntimeError(kNoCaption, QStringLiteral("Object doesn't support this property or method")));
     }
 }
 

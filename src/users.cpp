@@ -266,13 +266,11 @@ void Users::Form_Load()
     PopulateUserName();
     ShowNewestUser();
     UpdateUserButtons();
-    const bool english = code() == 1 || code() == 2;
-    BtnRestart[1]->setText(english ? QString::fromUtf8(texts::DeleteButton.english)
-                                   : QString::fromUtf8(texts::DeleteButton.spanish));
-    BtnRestart[2]->setText(english ? QString::fromUtf8(texts::AddUserButton.english)
-                                   : QString::fromUtf8(texts::AddUserButton.spanish));
-    BtnRestart[3]->setText(english ? QString::fromUtf8(texts::DoneButton.english)
-                                   : QString::fromUtf8(texts::DoneButton.spanish));
+    // The captions keep the language of the user shown first while the form is loaded.
+    const long captionCode = code() == 1 || code() == 2 ? 1 : 3;
+    BtnRestart[1]->setText(texts::DeleteButton.forCode(captionCode));
+    BtnRestart[2]->setText(texts::AddUserButton.forCode(captionCode));
+    BtnRestart[3]->setText(texts::DoneButton.forCode(captionCode));
     for (int i = 1; i <= 3; ++i)
         BtnRestart[i]->adjustSize();
     Timer1->setTag(kStartup);
