@@ -272,8 +272,11 @@ void Users::onFocusChanged(QWidget *old, QWidget *now)
         m_validating = true;
         if (list)
             list->hidePopup();
-        if (UserName_Validate())
+        if (UserName_Validate()) {
+            // Back from the message: the name box keeps the focus, in the form that is active again.
+            activateWindow();
             UserName->setFocus();
+        }
         m_validating = false;
     });
 }

@@ -127,6 +127,13 @@ protected:
         emit list->activated(index);
     }
 
+    // Types the text as keys do, letters beyond ASCII included.
+    static void typeText(QWidget *box, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
     static QStringList items(const QComboBox *list)
     {
         QStringList texts;
@@ -454,13 +461,14 @@ class NameCheckOnLeaving : public UsersForm, public ::testing::WithParamInterfac
 TEST_P(NameCheckOnLeaving, TidiesOrRefusesTheNameWhenTheFocusMovesToAList)
 {
     const NameCheck c = GetParam();
+    addUser(99, QStringLiteral("José Núñez"), false, 3);
     addLearnerWithProgress(101, QStringLiteral("Learner Two"), 1);
     Users *users = open();
     ASSERT_NE(users, nullptr);
     users->UserName->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), users->UserName);
     users->UserName->selectAll();
-    QTest::keyClicks(users->UserName, QString::fromUtf8(c.typed));
+    typeText(users->UserName, QString::fromUtf8(c.typed));
     users->cLanguage->setFocus();
     QApplication::processEvents();
 
@@ -477,6 +485,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCheck{"john", "Error", "Can't continue without first and last Names.", true},
                       NameCheck{"admin one", "Admin One",
                                 "The name \"ADMIN ONE\" already exists.      \r\n\r\n"
+                                "Please modify it or press ESC key to cancel.",
+                                true},
+                      // Accents and apostrophes are part of a name; another user's name is the
+                      // same name whatever the letter case or the way its accents were typed.
+                      NameCheck{"  élodie   o'neill  ", "Élodie O'neill", "", false},
+                      NameCheck{"josé núñez", "José Núñez",
+                                "The name \"JOSÉ NÚÑEZ\" already exists.      \r\n\r\n"
+                                "Please modify it or press ESC key to cancel.",
+                                true},
+                      NameCheck{"jose\u0301 nu\u0301n\u0303ez", "Jose\u0301 Nu\u0301n\u0303ez",
+                                "The name \"JOSE\u0301 NU\u0301N\u0303EZ\" already exists.      \r\n\r\n"
                                 "Please modify it or press ESC key to cancel.",
                                 true}));
 
@@ -566,17 +585,19 @@ TEST_F(UsersForm, TheNewUserLogsOnWithTheirPasswordInAnyCase)
     ASSERT_NE(users, nullptr);
     answers = {true};
     users->BtnRestart_Click(2);
-    QTest::keyClicks(users->UserName, QStringLiteral("Ana Lopez"));
+    typeText(users->UserName, QStringLiteral("maría o'neill"));
     users->Password->setText(QStringLiteral("Clave22"));
     answers = {true, true};
     users->BtnRestart_Click(3);
-    ASSERT_FALSE(row(101).isEmpty());
+    ASSERT_EQ(row(101).value(QStringLiteral("FullName")).toString(), QStringLiteral("María O'neill"));
+    EXPECT_EQ(row(101).value(QStringLiteral("UserName")).toString(), QStringLiteral("María "));
 
     test::closeAllForms();
     forms::resetProgramEnded();
     clearSoundTrace();
-    Logon *again = logOn(101, QStringLiteral("Ana Lopez"), QStringLiteral("  cLAVE22 "));
+    Logon *again = logOn(101, QStringLiteral("María O'neill"), QStringLiteral("  cLAVE22 "));
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->UserName->currentText(), QStringLiteral("María O'neill"));
     EXPECT_TRUE(soundTrace().contains(QStringLiteral("$THANKYOU")));
     EXPECT_TRUE(again->Apps->isVisibleTo(again));
     EXPECT_FALSE(again->BtnRestart[2]->isVisibleTo(again));   // a learner, no users button
