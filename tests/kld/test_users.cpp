@@ -442,6 +442,84 @@ TEST_F(UsersForm, TheOnlyAdministratorCannotBeDemotedBySaving)
     EXPECT_EQ(row(100).value(QStringLiteral("IsAdmin")).toInt(), 0);
 }
 
+struct RightCase {
+    long learnerCode;
+    const char *choice;
+    int stored;
+};
+
+void PrintTo(const RightCase &c, std::ostream *os)
+{
+    *os << "code " << c.learnerCode << " \"" << c.choice << '"';
+}
+
+class AdministratorRight : public UsersForm, public ::testing::WithParamInterface<RightCase> {};
+
+TEST_P(AdministratorRight, IsGrantedByTheYesEntryOnly)
+{
+    const RightCase c = GetParam();
+    addLearnerWithProgress(101, QStringLiteral("Learner Two"), c.learnerCode);
+    Users *users = open();
+    ASSERT_NE(users, nullptr);
+    const QString choice = QString::fromUtf8(c.choice);
+    if (users->Administrator->findText(choice) < 0)
+        users->Administrator->addItem(choice, 1);   // a text the list never offers
+    pick(users->Administrator, choice);
+    answers = {true};
+    users->BtnRestart_Click(3);
+    EXPECT_EQ(row(101).value(QStringLiteral("IsAdmin")).toInt(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, AdministratorRight,
+                         ::testing::Values(RightCase{1, "Yes", 1}, RightCase{3, "Sí", 1}, RightCase{3, "No", 0},
+                                           RightCase{1, "Maybe", 0}));
+
+// A record without a name, with the placeholder name or without any password is not saved, and
+// the form says so and stays; leaving it then without saving writes nothing.
+struct IncompleteCase {
+    const char *name;
+    const char *password;
+};
+
+void PrintTo(const IncompleteCase &c, std::ostream *os)
+{
+    *os << '"' << c.name << "\" / \"" << c.password << '"';
+}
+
+class IncompleteRecord : public UsersForm, public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(IncompleteRecord, IsNotSavedAndTheFormSaysSo)
+{
+    const IncompleteCase c = GetParam();
+    Users *users = open();
+    ASSERT_NE(users, nullptr);
+    answers = {true};
+    users->BtnRestart_Click(2);
+    users->UserName->setText(QString::fromUtf8(c.name));
+    users->Password->setText(QString::fromUtf8(c.password));
+    shown.clear();
+    answers = {true};
+    users->BtnRestart_Click(3);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Do you wish to save your changes?"),
+                                  QStringLiteral("This record is incomplete: every user needs a first and a last "
+                                                 "name and a password. Nothing was saved.")}));
+    EXPECT_EQ(CountUsers(), 1);
+    EXPECT_TRUE(users->isVisible());
+
+    shown.clear();
+    answers = {false};
+    users->BtnRestart_Click(3);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Do you wish to save your changes?")});
+    EXPECT_EQ(CountUsers(), 1);
+    EXPECT_TRUE(logon->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Users")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, IncompleteRecord,
+                         ::testing::Values(IncompleteCase{"", "Clave22"}, IncompleteCase{"Nuevo Usuario", "Clave22"},
+                                           IncompleteCase{"Ana Lopez", ""}));
+
 // --- The name check -----------------------------------------------------------------------------
 
 struct NameCheck {
