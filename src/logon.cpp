@@ -8,6 +8,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
 #include "shared/forms/controls.h"
@@ -20,11 +21,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSignalBlocker>
 
 namespace kld {
@@ -47,6 +46,13 @@ void setTextColour(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::ButtonText, colour);
     widget->setPalette(palette);
+}
+
+bool typesCharacter(const QKeyEvent &press)
+{
+    if (press.key() == Qt::Key_Tab || press.key() == Qt::Key_Backtab)
+        return false;
+    return !press.text().isEmpty();
 }
 
 void speak(const texts::Prompt &prompt)
@@ -87,8 +93,7 @@ void Logon::createControls()
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(background);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    platform::centreOnScreen(this);
 
     FormPic = forms::addLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);
@@ -285,11 +290,14 @@ void Logon::Label1_Click(int index)
 bool Logon::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (Form_KeyPress(key))
+        const auto *press = static_cast<QKeyEvent *>(event);
+        // The form's key handling sees the keys that type a character (Enter and Esc included);
+        // Shift, Ctrl, Alt, Tab, arrows and function keys never stop the reminders.
+        const bool swallowed = typesCharacter(*press) ? Form_KeyPress(press->key()) : !txtPassword->isEnabled();
+        if (swallowed)
             return true;
         if (watched == txtPassword)
-            txtPassword_KeyPress(key);
+            txtPassword_KeyPress(press->key());
         return false;
     }
     if (event->type() == QEvent::FocusIn && watched == UserName)

@@ -2,6 +2,7 @@
 #include "drill_placeholder.h"
 #include "kld_resources.h"
 #include "logon.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/system_message_box.h"
 #include "startup.h"
@@ -11,7 +12,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kld::platform::CourseApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KLD"));
     // The program runs while one of its forms is loaded, shown or hidden.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -14,7 +14,8 @@ struct CaptionWait {
 };
 
 // Both return whether the condition was met when they returned. The caption is tested every
-// ~50 ms, as by captionExists() (this process's own windows included).
+// ~50 ms, as by searchCaption() (this process's own windows included); a search that fails ends the
+// wait at once, unmet.
 bool waitWhileCaption(const QString &caption, const CaptionWait &wait);
 bool waitUntilCaption(const QString &caption, const CaptionWait &wait);
 

@@ -11,6 +11,8 @@
 // Backgrounds are a gradient of their colour with an optional title; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
 // the colour emoji font (Noto Color Emoji) has it, above the word in Liberation Sans (for Arial).
+// A button's text or a word that is a symbol alone (no letters or digits, an emoji the font has)
+// is drawn as that symbol, large: a picture that needs no language.
 // The format is any that Qt's image writers know (jpg, bmp, png, ...). Runs with Qt's offscreen
 // platform; the output is written whole or not at all.
 #include <QFile>
@@ -97,6 +99,28 @@ void drawBackground(QPainter &p, const QRectF &r, const QColor &colour, const QS
     p.drawText(band, Qt::AlignCenter, title);
 }
 
+// Whether the colour emoji font holds every character of the emoji that needs a glyph.
+bool emojiFontHas(const QString &emoji);
+
+// A symbol needs no language: text without letters or digits that the emoji font can draw.
+bool isSymbol(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            return false;
+    }
+    return !text.isEmpty() && emojiFontHas(text);
+}
+
+void drawSymbol(QPainter &p, const QRectF &box, const QString &symbol)
+{
+    QFont font(kEmojiFamily);
+    font.setPixelSize(std::max(8, int(std::min(box.width(), box.height()) * 0.8)));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(box, Qt::AlignCenter, symbol);
+}
+
 void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor &colour)
 {
     p.fillRect(r, colour.darker(160));
@@ -111,6 +135,11 @@ void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor 
     p.fillPath(path, gradient);
     p.setPen(QPen(colour.lighter(170), 1.0));
     p.drawPath(path);
+    if (isSymbol(text)) {
+        const qreal side = std::min(face.width(), face.height()) * 0.78;
+        drawSymbol(p, QRectF(face.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), text);
+        return;
+    }
     const QFont font = fittedFont(kButtonFamily, text, face.width() * 0.86, face.height() * 0.62, true);
     checkFamily(font);
     p.setFont(font);
@@ -145,6 +174,11 @@ void drawWord(QPainter &p, const QRectF &r, const QString &word, const QString &
     p.setPen(QPen(QColor(0x9a, 0x8f, 0x6a), std::max(1.0, r.width() / 120.0)));
     p.drawRect(r.adjusted(1, 1, -1, -1));
 
+    if (emoji.isEmpty() && isSymbol(word)) {
+        drawSymbol(p, r.adjusted(r.width() * 0.08, r.height() * 0.08, -r.width() * 0.08, -r.height() * 0.08),
+                   word);
+        return;
+    }
     bool withEmoji = !emoji.isEmpty() && emojiFontHas(emoji);
     if (!emoji.isEmpty() && !withEmoji)
         warn(QStringLiteral("no colour emoji for '%1'; the picture shows the word alone").arg(emoji));
