@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace kld::test {
 
@@ -96,6 +97,7 @@ void KldTest::answerBoxes(QList<int> clicks)
             if (!box || !box->isVisible() || clicks.isEmpty())
                 continue;
             boxTexts << box->Msg->text();
+            boxesAbove << (box->windowHandle() && box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
             box->Lab_Click(clicks.takeFirst());
         }
         if (clicks.isEmpty())

@@ -79,6 +79,26 @@ TEST_F(ResourceRequests, PrefixesAreExactAndAnEmptyRequestOnlyMakesTheFolder)
     EXPECT_TRUE(systemMessages.value(0).startsWith(QStringLiteral("326  at RES_Main")));
 }
 
+// A temporary folder that is a link (or lies in a linked SRC) is refused: the request reports it
+// and nothing is written through the link, neither the temporary file nor a button's copy.
+TEST_F(ResourceRequests, ALinkedTemporaryFolderIsRefusedAndNeverWrittenThrough)
+{
+    const QString elsewhere = course.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QDir(platform::tempFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, platform::tempFolder()));
+
+    request(QStringLiteral("Pic_J_Logon_1"));
+    EXPECT_FALSE(systemMessages.isEmpty());
+    EXPECT_TRUE(systemMessages.value(0).startsWith(QStringLiteral("75 "))) << qPrintable(systemMessages.value(0));
+    QWidget form;
+    auto *button = new QLabel(&form);
+    LoadPicToControl(button, QStringLiteral("BtnShutdown"));
+    EXPECT_TRUE(state().MessageText.startsWith(QStringLiteral("Pic BtnShutdown "))) << qPrintable(state().MessageText);
+    EXPECT_TRUE(button->pixmap().isNull());
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+}
+
 class Pictures : public test::KldTest {};
 
 TEST_F(Pictures, FormBackgroundFollowsTheLearnerCodeAndRemovesTheTemporaryFile)

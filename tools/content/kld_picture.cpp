@@ -136,7 +136,7 @@ void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor 
     p.setPen(QPen(colour.lighter(170), 1.0));
     p.drawPath(path);
     if (isSymbol(text)) {
-        const qreal side = std::min(face.width(), face.height()) * 0.78;
+        const qreal side = std::min(face.width(), face.height()) * 0.9;
         drawSymbol(p, QRectF(face.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), text);
         return;
     }
