@@ -20,6 +20,8 @@
 #   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title>]
 #   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 #   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
+#   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card
+#   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
 #
 # Pictures are drawn by tools/content/kld_picture (Qt, offscreen) in any format Qt can write (jpg,
@@ -207,7 +209,7 @@ function(kld_add_content target)
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
 
-      elseif(kind STREQUAL "background" OR kind STREQUAL "button" OR kind STREQUAL "word")
+      elseif(kind MATCHES "^(background|button|word|emoji|drawing)$")
         if(NOT rest MATCHES "^[ \t]*([0-9]+)x([0-9]+)[ \t]*\\|[ \t]*([A-Za-z0-9]+)[ \t]*\\|(.*)$")
           _kld_content_fail("${where}" "expected ${kind} | <NAME> | <W>x<H> | <format> | ...")
         endif()
@@ -236,7 +238,7 @@ function(kld_add_content target)
 
       else()
         _kld_content_fail("${where}"
-          "unknown kind '${kind}' (say, silence, cue, background, button, word, file)")
+          "unknown kind '${kind}' (say, silence, cue, background, button, word, emoji, drawing, file)")
       endif()
       list(APPEND outputs "${output}")
       string(APPEND manifest "${name}\t${output}\n")

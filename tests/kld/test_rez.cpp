@@ -39,8 +39,8 @@ const SentenceCase kSentenceCases[] = {
      {"Yo era muy feliz allí.", "Tú eras muy feliz allí.", "El era muy feliz allí.",
       "Nosotros éramos muy felices allí.", "Ellos eran muy felices allí."}},
     {"imperative", 46, 10,
-     {"Speak!", "Speak!", "Let's speak!", "Speak!", ""},
-     {"¡Habla!", "¡Hable!", "¡Hablemos!", "¡Hablen!", ""}},
+     {"Tell the truth!", "Tell the truth!", "Let's tell the truth!", "Tell the truth!", ""},
+     {"¡Di la verdad!", "¡Diga la verdad!", "¡Digamos la verdad!", "¡Digan la verdad!", ""}},
     {"conditional", 36, 8,
      {"With more money I would travel more.", "With more money you would travel more.",
       "With more money he would travel more.", "With more money we would travel more.",
@@ -110,9 +110,10 @@ void PrintTo(const LabelCase &c, std::ostream *os)
 
 constexpr const char *kEnglishTable = "I speak\r\nYou speak\r\nHe speaks\r\nWe speak\r\nThey speak\r\n";
 constexpr const char *kSpanishTable = "Yo hablo\r\nTú hablas\r\nEl habla\r\nNosotros hablamos\r\nEllos hablan\r\n";
-constexpr const char *kImperativeEnglish = "speak (you singular familiar)\r\nspeak (you singular formal)\r\n"
-                                           "let's speak\r\nspeak (you plural)\r\nN/A";
-constexpr const char *kImperativeSpanish = "habla\r\nhable\r\nhablemos\r\nhablen\r\nN/A";
+constexpr const char *kImperativeEnglish = "tell the truth (you singular familiar)\r\n"
+                                           "tell the truth (you singular formal)\r\n"
+                                           "let's tell the truth\r\ntell the truth (you plural)\r\nN/A";
+constexpr const char *kImperativeSpanish = "di la verdad\r\ndiga la verdad\r\ndigamos la verdad\r\ndigan la verdad\r\nN/A";
 constexpr const char *kConditionalEnglish = "I would travel\r\nYou would travel\r\nHe would travel\r\n"
                                             "We would travel\r\nThey would travel\r\n";
 constexpr const char *kConditionalSpanish = "Yo viajaría más\r\nTú viajarías más\r\nEl viajaría más\r\n"
@@ -124,8 +125,8 @@ const LabelCase kLabelCases[] = {
     {"code3", 1, 1, 3, {"hablar", "Inglés", nullptr, kSpanishTable, "to speak", "Español", nullptr, nullptr}, false, false},
     {"code4", 1, 1, 4, {"to speak", "Español", nullptr, kEnglishTable, "hablar", "Inglés", nullptr, kSpanishTable}, true, true},
     {"code0", 1, 1, 0, {"", "", nullptr, nullptr, "", "", nullptr, nullptr}, false, true},
-    {"imperative_code2", 46, 10, 2, {"hablar", "English", nullptr, kImperativeSpanish, "to speak", "Spanish", nullptr, kImperativeEnglish}, true, true},
-    {"imperative_code1", 46, 10, 1, {"to speak", "Spanish", nullptr, kImperativeEnglish, "hablar", "English", nullptr, nullptr}, false, false},
+    {"imperative_code2", 46, 10, 2, {"decir", "English", nullptr, kImperativeSpanish, "to tell", "Spanish", nullptr, kImperativeEnglish}, true, true},
+    {"imperative_code1", 46, 10, 1, {"to tell", "Spanish", nullptr, kImperativeEnglish, "decir", "English", nullptr, nullptr}, false, false},
     {"conditional_code4", 36, 8, 4, {"to travel", "Español", nullptr, kConditionalEnglish, "viajar", "Inglés", nullptr, kConditionalSpanish}, true, true},
 };
 
@@ -247,8 +248,8 @@ TEST_F(RezTest, ImperativeTestPhaseAsksTheFourCommandsInOrder)
 {
     const std::pair<int, const char *> labels[] = {
         {1, "Imperative"}, {2, "Imperativo"}, {3, "Imperative"}, {4, "Imperativo"}};
-    const char *english[] = {"Speak!", "Speak!", "Let's speak!", "Speak!"};
-    const char *spanish[] = {"¡Habla!", "¡Hable!", "¡Hablemos!", "¡Hablen!"};
+    const char *english[] = {"Tell the truth!", "Tell the truth!", "Let's tell the truth!", "Tell the truth!"};
+    const char *spanish[] = {"¡Di la verdad!", "¡Diga la verdad!", "¡Digamos la verdad!", "¡Digan la verdad!"};
     for (const auto &[code, label] : labels) {
         load(46, 10, code, 2);
         form.setCaption(Label::LabTense, QString::fromUtf8(label));

@@ -3,17 +3,17 @@
 #include "kld_resources.h"
 #include "rez_fixture.h"
 #include "shared/data/data_access.h"
+#include "support/spelling.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 using namespace kld;
+using kld::test::expectKnownWords;
 using kld::test::RezTest;
+using kld::test::unknownWords;
+using kld::test::wordsOf;
 using Label = DrillContentForm::Label;
 
 namespace {
@@ -205,73 +205,6 @@ TEST_F(RezTest, EverySentenceOfEveryLevelAndLearnerCodeCanBeAsked)
     EXPECT_TRUE(messages.empty());
 }
 
-// Words of a text: letters with inner apostrophes; marks and spaces separate them.
-QStringList wordsOf(const QString &text)
-{
-    static const QRegularExpression word(QStringLiteral("[\\p{L}]+(?:'[\\p{L}]+)*"));
-    QStringList words;
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        words << it.next().captured();
-    return words;
-}
-
-QStringList unknownWords(const QString &dictionary, const QStringList &words, QString *error)
-{
-    const QString hunspell = QStandardPaths::findExecutable(QStringLiteral("hunspell"));
-    if (hunspell.isEmpty()) {
-        *error = QStringLiteral("hunspell is not installed (scripts/setup.sh installs it)");
-        return {};
-    }
-    QProcess process;
-    process.start(hunspell, {QStringLiteral("-d"), dictionary, QStringLiteral("-l"), QStringLiteral("-i"),
-                             QStringLiteral("UTF-8")});
-    if (!process.waitForStarted()) {
-        *error = process.errorString();
-        return {};
-    }
-    process.write((words.join(u'\n') + u'\n').toUtf8());
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        *error = QStringLiteral("hunspell -d %1 failed: %2")
-                     .arg(dictionary, QString::fromUtf8(process.readAllStandardError()));
-        return {};
-    }
-    QStringList unknown = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    unknown.removeDuplicates();
-    return unknown;
-}
-
-// The reviewed exceptions: "<language> <word>" a line; "#" starts a comment.
-QSet<QString> exceptions(const QString &language)
-{
-    QFile file(QStringLiteral(KLD_SOURCE_DATA_DIR "/content/spelling-exceptions.txt"));
-    QSet<QString> words;
-    if (!file.open(QIODevice::ReadOnly))
-        return words;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        const QStringList parts = line.section(u'#', 0, 0).split(u' ', Qt::SkipEmptyParts);
-        if (parts.size() == 2 && parts[0] == language)
-            words.insert(parts[1]);
-    }
-    return words;
-}
-
-void expectKnownWords(const QString &language, const QString &dictionary, const QStringList &texts)
-{
-    QStringList words;
-    for (const QString &text : texts)
-        words += wordsOf(text);
-    words.removeDuplicates();
-    ASSERT_GT(words.size(), 100);
-    QString error;
-    QStringList unknown = unknownWords(dictionary, words, &error);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const QSet<QString> allowed = exceptions(language);
-    unknown.removeIf([&](const QString &word) { return allowed.contains(word); });
-    EXPECT_TRUE(unknown.isEmpty()) << "unknown " << language.toStdString() << " words: "
-                                   << unknown.join(u' ').toStdString();
-}
-
 TEST_F(RezTest, EveryWordIsInTheDictionaryOrAReviewedException)
 {
     QStringList english, spanish;
@@ -287,8 +220,121 @@ TEST_F(RezTest, EveryWordIsInTheDictionaryOrAReviewedException)
         english << pronoun;
     for (const QString &pronoun : rez::PronounsOther())
         spanish << pronoun;
-    expectKnownWords(QStringLiteral("en"), QStringLiteral("en_US"), english);
-    expectKnownWords(QStringLiteral("es"), QStringLiteral("es_ES"), spanish);
+    expectKnownWords(QStringLiteral("en"), english);
+    expectKnownWords(QStringLiteral("es"), spanish);
+}
+
+std::vector<VerbSet> setsOfTense(const std::vector<VerbSet> &sets, int tense)
+{
+    std::vector<VerbSet> found;
+    std::copy_if(sets.begin(), sets.end(), std::back_inserter(found),
+                 [tense](const VerbSet &set) { return set.tense == tense; });
+    return found;
+}
+
+// The vowel change ("e>ie", "o>ue", "e>i", "o>u") that turns the stem `from` into `to`; empty when none does.
+QString stemChange(const QString &from, const QString &to)
+{
+    static const std::pair<QString, QString> changes[] = {
+        {QStringLiteral("e"), QStringLiteral("ie")}, {QStringLiteral("o"), QStringLiteral("ue")},
+        {QStringLiteral("e"), QStringLiteral("i")}, {QStringLiteral("o"), QStringLiteral("u")}};
+    for (const auto &[vowel, changed] : changes)
+        for (qsizetype at = from.indexOf(vowel); at >= 0; at = from.indexOf(vowel, at + 1))
+            if (QString(from).replace(at, vowel.size(), changed) == to)
+                return vowel + u'>' + changed;
+    return {};
+}
+
+// The preterite yo form of a regular -ar verb, with the spelling that keeps its sound (busqué, llegué, empecé).
+QString preteriteYoOfAr(const QString &infinitive)
+{
+    QString stem = infinitive.chopped(2);
+    if (stem.endsWith(u'c'))
+        stem = stem.chopped(1) + QStringLiteral("qu");
+    else if (stem.endsWith(u'g'))
+        stem = stem.chopped(1) + QStringLiteral("gu");
+    else if (stem.endsWith(u'z'))
+        stem = stem.chopped(1) + u'c';
+    return stem + QStringLiteral("é");
+}
+
+// The sets teach what learners need most: many verbs, the common irregular ones, the stem changes of the
+// present and the preterite, the preterite's spelling changes and the irregular familiar commands.
+TEST_F(RezTest, VerbSetsCoverTheVerbsAndChangesLearnersNeedMost)
+{
+    const std::vector<VerbSet> sets = readVerbSets();
+    ASSERT_EQ(sets.size(), 80u);
+    QSet<QString> verbs;
+    for (const VerbSet &set : sets)
+        verbs.insert(set.dataOther[0]);
+    EXPECT_GE(verbs.size(), 60);
+    for (const char *verb : {"estar", "querer", "poder", "pensar", "dormir", "pedir", "dar", "conocer"})
+        EXPECT_TRUE(verbs.contains(QString::fromUtf8(verb))) << verb;
+
+    // Present: the yo, tú, él and ellos forms change the stem that nosotros keeps.
+    QSet<QString> presentChanges;
+    for (const VerbSet &set : setsOfTense(sets, 1)) {
+        const QStringList &forms = set.dataOther;
+        if (!forms[1].endsWith(u'o'))
+            continue;
+        const QString stem = forms[4].chopped(4), changedStem = forms[1].chopped(1);
+        const QString change = stemChange(stem, changedStem);
+        if (change.isEmpty())
+            continue;
+        presentChanges.insert(change);
+        for (int person : {2, 3, 5})
+            EXPECT_TRUE(forms[person].startsWith(changedStem)) << forms[person].toStdString();
+    }
+    for (const char *change : {"e>ie", "o>ue", "e>i"})
+        EXPECT_TRUE(presentChanges.contains(QString::fromLatin1(change))) << "present " << change;
+
+    // Preterite: -ir verbs change the stem in él and ellos only; -ar verbs keep the stem's sound in yo.
+    static const QSet<QString> irregularAr{"andar", "dar", "estar"};
+    QSet<QString> preteriteChanges, arEndings;
+    for (const VerbSet &set : setsOfTense(sets, 2)) {
+        const QStringList &forms = set.dataOther;
+        const QString &infinitive = forms[0];
+        if (infinitive.endsWith(QStringLiteral("ir")) && forms[3].endsWith(QStringLiteral("ió"))) {
+            const QString stem = forms[4].chopped(4), changedStem = forms[3].chopped(2);
+            const QString change = stemChange(stem, changedStem);
+            if (!change.isEmpty()) {
+                preteriteChanges.insert(change);
+                EXPECT_TRUE(forms[5].startsWith(changedStem)) << forms[5].toStdString();
+                EXPECT_TRUE(forms[1].startsWith(stem) && forms[2].startsWith(stem)) << infinitive.toStdString();
+            }
+        }
+        if (infinitive.endsWith(QStringLiteral("ar")) && !irregularAr.contains(infinitive)) {
+            EXPECT_EQ(forms[1].toStdString(), preteriteYoOfAr(infinitive).toStdString());
+            arEndings.insert(infinitive.right(3));
+        }
+    }
+    for (const char *change : {"e>i", "o>u"})
+        EXPECT_TRUE(preteriteChanges.contains(QString::fromLatin1(change))) << "preterite " << change;
+    for (const char *ending : {"car", "gar", "zar"})
+        EXPECT_TRUE(arEndings.contains(QString::fromLatin1(ending))) << "preterite yo of a verb in -" << ending;
+
+    // Imperative: the irregular familiar commands.
+    QSet<QString> commands;
+    for (const VerbSet &set : setsOfTense(sets, rez::kImperative))
+        commands.insert(set.dataOther[1].section(u' ', 0, 0));
+    for (const char *command : {"di", "haz", "ven", "sal", "ten"})
+        EXPECT_TRUE(commands.contains(QString::fromLatin1(command))) << command;
+}
+
+// A lead-in is said to each of the five persons, so it names none of them ("Me alegro de que yo ...",
+// "Notify us if we ..." contradict themselves).
+TEST_F(RezTest, LeadInsNameNoneOfThePersons)
+{
+    static const QSet<QString> english{"we", "us", "our", "you", "your", "he", "him", "his", "they", "them", "their"};
+    static const QSet<QString> spanish{"yo", "me", "mí", "tú", "te", "ti", "él", "nosotros", "nos", "ellos"};
+    for (const VerbSet &set : readVerbSets()) {
+        if (rez::groupOf(set.tense) != rez::TenseGroup::ConditionalOrSubjunctive)
+            continue;
+        for (const QString &word : wordsOf(set.data[1]))
+            EXPECT_FALSE(english.contains(word.toLower())) << describe(set).toStdString() << ": " << word.toStdString();
+        for (const QString &word : wordsOf(set.dataOther[1]))
+            EXPECT_FALSE(spanish.contains(word.toLower())) << describe(set).toStdString() << ": " << word.toStdString();
+    }
 }
 
 TEST(SpellingCheck, FindsAWordTheDictionaryLacks)
