@@ -49,11 +49,22 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
+// The keys the form's key handling sees: those that type a character, and Enter, Esc and
+// Backspace, which have a character code of their own.
 bool typesCharacter(const QKeyEvent &press)
 {
-    if (press.key() == Qt::Key_Tab || press.key() == Qt::Key_Backtab)
+    switch (press.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Backspace:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
         return false;
-    return !press.text().isEmpty();
+    default:
+        return !press.text().isEmpty();
+    }
 }
 
 void speak(const texts::Prompt &prompt)

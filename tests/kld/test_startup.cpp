@@ -175,6 +175,7 @@ TEST_F(Startup, ACaptionFolderThatCannotBeUsedEndsTheStartWithTheSearchError)
         answerBoxes({2});
         Main();
         const bool ended = forms::programEnded();
+        forms::resetProgramEnded();
         answerBoxes({2});
         const bool found = IsWindowOpen(QStringLiteral("Certificate"));
         test::isolateCaptions();
