@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,70 @@ TEST_F(Sound, WithNoAudioDeviceNothingPlaysAndNothingWaits)
         shutdownSound();
     }
     EXPECT_TRUE(soundCardAvailable()); // the dummy driver again
+}
+
+// Background plays: a WAV file started without waiting, traced under its file name.
+
+namespace {
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+} // namespace
+
+TEST_F(Sound, ABackgroundPlayGoesOnUntilItIsStopped)
+{
+    const QString music = writeFile(dir, QStringLiteral("Music.wav"), loadResource(QStringLiteral("ONE_SECOND")));
+    ASSERT_FALSE(music.isEmpty());
+    BackgroundPlay play;
+    ASSERT_TRUE(play.start(music));
+    // Started, not waited for: the one-second recording is still being played.
+    EXPECT_TRUE(play.isPlaying());
+    EXPECT_EQ(traceLines(tracePath()), QStringList{QStringLiteral("Music.wav")});
+    play.stop();
+    EXPECT_FALSE(play.isPlaying());
+    play.stop(); // stopping twice is harmless
+}
+
+TEST_F(Sound, ABackgroundPlayIsPlayedOnce)
+{
+    const QString music = writeFile(dir, QStringLiteral("Ding.wav"), loadResource(QStringLiteral("DING")));
+    BackgroundPlay play;
+    ASSERT_TRUE(play.start(music));
+    QElapsedTimer clock;
+    clock.start();
+    while (play.isPlaying() && clock.elapsed() < 5000)
+        QThread::msleep(10);
+    EXPECT_FALSE(play.isPlaying()) << "the 120 ms recording did not come to its end";
+}
+
+TEST_F(Sound, AMissingOrUnplayableFileIsSilent)
+{
+    const QString picture = writeFile(dir, QStringLiteral("Picture.wav"), loadResource(QStringLiteral("BTNOK")));
+    BackgroundPlay play;
+    EXPECT_FALSE(play.start(dir.filePath(QStringLiteral("NoSuchMusic.wav"))));
+    EXPECT_FALSE(play.start(picture));
+    EXPECT_FALSE(play.start(dir.path()));
+    EXPECT_FALSE(play.isPlaying());
+    EXPECT_TRUE(traceLines(tracePath()).isEmpty());
+}
+
+TEST_F(Sound, AShutDownClosesABackgroundPlayWithoutHarm)
+{
+    const QString music = writeFile(dir, QStringLiteral("Music.wav"), loadResource(QStringLiteral("ONE_SECOND")));
+    BackgroundPlay play;
+    ASSERT_TRUE(play.start(music));
+    shutdownSound();
+    EXPECT_FALSE(play.isPlaying());
+    // A play of the next start of the audio subsystem is not closed by the old one's stop.
+    BackgroundPlay next;
+    ASSERT_TRUE(next.start(music));
+    play.stop();
+    EXPECT_TRUE(next.isPlaying());
 }
 
 // The real program, as a separate process.
