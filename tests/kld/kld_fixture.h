@@ -25,6 +25,8 @@ protected:
     void answerBoxes(QList<int> clicks);
     QStringList boxTexts;
     QList<bool> boxesAbove;
+    // The texts of the message boxes open now.
+    static QStringList openBoxTexts();
 };
 
 // Closes every loaded form and runs the deferred deletes.
