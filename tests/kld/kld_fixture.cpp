@@ -20,8 +20,12 @@ namespace kld::test {
 
 void closeAllForms()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        widget->deleteLater();
+    // Windows owned by another widget (a combo box's open list) go with their owner: deleting
+    // them first would leave the owner a dangling list to hide.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!widget->parentWidget())
+            widget->deleteLater();
+    }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }

@@ -15,8 +15,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -70,6 +68,47 @@ protected:
             logon->Timer1_Timer();   // Continue
         }
         return logon;
+    }
+
+    // Starts the program and logs on as a learner does: the screen's own timers show it and ask
+    // for the password, which is typed key by key into the password box and sent with Enter.
+    Logon *logOnAsALearner(long lastUserId, const QString &lastUserName, const QString &password)
+    {
+        setPrefs(lastUserName, qlonglong(lastUserId));
+        Logon *logon = nullptr;
+        setLogonLoader([&logon] { logon = new Logon; });
+        Main();
+        setLogonLoader({});
+        if (!logon)
+            return nullptr;
+        waitForPasswordEntry(logon);
+        EXPECT_TRUE(logon->isVisible());
+        typeAsALearner(logon, password);
+        return logon;
+    }
+
+    // Lets the screen's own timers run until it asks for the password.
+    static void waitForPasswordEntry(Logon *logon)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (logon->Timer1->tag() != QLatin1String("Continue2") && clock.elapsed() < 60000) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue2")) << "the password is asked for";
+    }
+
+    // Types the password key by key into the password box and sends it with Enter.
+    static void typeAsALearner(Logon *logon, const QString &password)
+    {
+        for (const QChar typed : password) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+            QApplication::sendEvent(logon->txtPassword, &press);
+        }
+        EXPECT_EQ(logon->txtPassword->text(), password);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(logon->txtPassword, &enter);
     }
 
     void typePassword(Logon *logon, const QString &text)
@@ -241,34 +280,34 @@ TEST_F(LogonScreen, AnEmptyBoxOrAUserWithoutPasswordIsNoWrongPassword)
 
 TEST_F(LogonScreen, ChoosingAnotherNameAfterALogonGoesBackToPasswordEntry)
 {
-    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    Logon *logon = logOnAsALearner(100, QStringLiteral("Admin Uno"), QStringLiteral("Secret1"));
     ASSERT_NE(logon, nullptr);
-    typePassword(logon, QStringLiteral("Secret1"));
     ASSERT_TRUE(logon->Apps->isVisibleTo(logon));
+    ASSERT_TRUE(logon->BtnRestart[2]->isVisibleTo(logon));
     ASSERT_EQ(logon->Timer1->interval(), 0);
 
+    // Another name chosen in the list, as a click in its drop-down does.
     clearSoundTrace();
     logon->UserName->setCurrentIndex(logon->UserName->findText(QStringLiteral("José Pérez")));
     EXPECT_FALSE(logon->Apps->isVisibleTo(logon));
     EXPECT_TRUE(logon->txtPassword->isVisibleTo(logon));
+    EXPECT_TRUE(logon->txtPassword->isEnabled());
     EXPECT_FALSE(logon->LabStart[0]->isVisibleTo(logon));
     EXPECT_FALSE(logon->BtnRestart[2]->isVisibleTo(logon));   // the administrator has left
     EXPECT_EQ(logon->cLanguage->text(), state().LearnerLanguageName);
 
-    // The reminders start again from the beginning, in José's language.
-    EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Startup"));
-    EXPECT_EQ(logon->Timer1->interval(), 10);
-    logon->Timer1_Timer();
-    logon->Timer1_Timer();
-    EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue2"));
+    // The whole sequence starts again, in José's language, up to the reminders.
+    waitForPasswordEntry(logon);
+    EXPECT_EQ(logon->Label1[1]->text(), QStringLiteral("Contraseña"));
     EXPECT_EQ(logon->Timer1->interval(), 20000);
     logon->Timer1_Timer();
-    EXPECT_EQ(soundTrace().value(0), QStringLiteral("$IFYOURNAME_S"));
+    EXPECT_EQ(soundTrace().value(soundTrace().size() - 1), QStringLiteral("$IFYOURNAME_S"));
     EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue3"));
 
-    typePassword(logon, QStringLiteral("Clave7"));
+    typeAsALearner(logon, QStringLiteral("Clave7"));
     EXPECT_TRUE(logon->Apps->isVisibleTo(logon));
     EXPECT_EQ(logon->Apps->itemText(0), QStringLiteral("Conversación"));
+    EXPECT_EQ(logon->Timer1->interval(), 0);
 }
 
 TEST_F(LogonScreen, EscAsksToQuitAndCancelKeepsTheScreen)
@@ -361,8 +400,10 @@ TEST_F(LessonPrograms, AlphabetStartsTheAlphabetProgramUnlessOneRuns)
 TEST_F(LessonPrograms, AFinishedLearnerWhoAcceptsGetsTheCertificate)
 {
     finishCourse(7);
-    Logon *logon = start(7, QStringLiteral("José Pérez"));
-    typePassword(logon, QStringLiteral("Clave7"));
+    Logon *logon = logOnAsALearner(7, QStringLiteral("José Pérez"), QStringLiteral("Clave7"));
+    ASSERT_NE(logon, nullptr);
+    ASSERT_TRUE(logon->Apps->isVisibleTo(logon));
+    EXPECT_EQ(logon->LabStart[0]->text(), QStringLiteral("Seleccionar Lección"));
     answerBoxes({0});
     clickPromptLine(logon);
     EXPECT_EQ(boxTexts, QStringList{QStringLiteral("¿Desea imprimir el certificado?")});
@@ -375,14 +416,16 @@ TEST_F(LessonPrograms, StartingAgainResetsOnlyTheLoggedOnLearner)
 {
     finishCourse(7);
     finishCourse(100);
-    Logon *logon = start(7, QStringLiteral("José Pérez"));
+    setPrefs(QStringLiteral("José Pérez"), 7);
     {
         data::Recordset prefs;
         data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
         prefs["GrammarFinished"] = -1;
         prefs.Update();
     }
-    typePassword(logon, QStringLiteral("Clave7"));
+    Logon *logon = logOnAsALearner(7, QStringLiteral("José Pérez"), QStringLiteral("Clave7"));
+    ASSERT_NE(logon, nullptr);
+    ASSERT_TRUE(logon->Apps->isVisibleTo(logon));
     answerBoxes({1, 0, 2});
     clickPromptLine(logon);
     ASSERT_EQ(boxTexts.size(), 3);
