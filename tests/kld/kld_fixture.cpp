@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
+#include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
@@ -35,6 +36,7 @@ void KldTest::SetUp()
     DataFileTest::SetUp();
     isolateCaptions();
     state() = SharedState();
+    platform::setCourseTitleSpanish(false);
     forms::resetProgramEnded();
     ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLD_BUNDLE_PATH)));
     qputenv("SDL_AUDIODRIVER", "disk");

@@ -285,10 +285,12 @@ TEST_F(LogonScreen, ChoosingAnotherNameAfterALogonGoesBackToPasswordEntry)
     ASSERT_TRUE(logon->Apps->isVisibleTo(logon));
     ASSERT_TRUE(logon->BtnRestart[2]->isVisibleTo(logon));
     ASSERT_EQ(logon->Timer1->interval(), 0);
+    EXPECT_EQ(logon->windowTitle(), QStringLiteral("The Quorvin Method"));
 
     // Another name chosen in the list, as a click in its drop-down does.
     clearSoundTrace();
     logon->UserName->setCurrentIndex(logon->UserName->findText(QStringLiteral("José Pérez")));
+    EXPECT_EQ(logon->windowTitle(), QStringLiteral("El Método Quorvin"));
     EXPECT_FALSE(logon->Apps->isVisibleTo(logon));
     EXPECT_TRUE(logon->txtPassword->isVisibleTo(logon));
     EXPECT_TRUE(logon->txtPassword->isEnabled());
