@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kld;
 
@@ -167,4 +170,32 @@ TEST_F(Pictures, ControlPictureGoesToTheControlTheKindNames)
     EXPECT_FALSE(icon->pixmap().isNull());
     EXPECT_TRUE(icon->isVisibleTo(&form));
     EXPECT_TRUE(QFile::exists(platform::tempFilePath()));
+}
+
+// The picture buttons speak to learners of both languages: each shows a symbol, a word both
+// languages share, or comes as a pair, one for each language (NAME and NAME_S).
+TEST(ButtonPictures, NeedNoLanguageOrComeInBothLanguages)
+{
+    QFile list(QStringLiteral(KLD_PICTURE_LIST));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> buttons;   // name -> text
+    for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('|'));
+        if (fields.size() >= 5 && fields[0].trimmed() == QLatin1String("button"))
+            buttons.insert(fields[1].trimmed(), fields[4].trimmed());
+    }
+    ASSERT_TRUE(buttons.contains(QStringLiteral("BTNUSERS")));
+    ASSERT_TRUE(buttons.contains(QStringLiteral("BTNSHUTDOWN")));
+
+    const QStringList shared = {QStringLiteral("OK"), QStringLiteral("No")};
+    for (auto button = buttons.cbegin(); button != buttons.cend(); ++button) {
+        const QString &name = button.key();
+        const QString &text = button.value();
+        const bool symbol = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.isLetter() && c.script() != QChar::Script_Common;   // ℹ is a letter of no script
+        });
+        const bool paired = name.endsWith(QLatin1String("_S")) ? buttons.contains(name.chopped(2))
+                                                                : buttons.contains(name + QStringLiteral("_S"));
+        EXPECT_TRUE(symbol || shared.contains(text) || paired) << qPrintable(name) << " shows \"" << qPrintable(text) << "\"";
+    }
 }

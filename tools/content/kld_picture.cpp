@@ -113,11 +113,12 @@ void drawBackground(QPainter &p, const QRectF &r, const QColor &colour, const QS
 
 bool emojiFontHas(const QString &emoji);
 
-// A symbol needs no language: text without letters or digits that the emoji font can draw.
+// A symbol needs no language: text without the letters of a script (ℹ, a letter of no script,
+// counts as a symbol) that the emoji font can draw.
 bool isSymbol(const QString &text)
 {
     for (const QChar c : text) {
-        if (c.isLetterOrNumber())
+        if (c.isLetter() && c.script() != QChar::Script_Common)
             return false;
     }
     return !text.isEmpty() && emojiFontHas(text);
