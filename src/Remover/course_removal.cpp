@@ -254,11 +254,14 @@ private:
             return false;
         }
         const PlannedEntry *entry = m_planned.value(path);
-        if (!entry || !sameObject(info, entry->device, entry->inode) || entry->kind != kindOf(info.st_mode)) {
+        const bool listed = entry && sameObject(info, entry->device, entry->inode) && entry->kind == kindOf(info.st_mode);
+        const bool changingFolder = !m_plan.changingFolder.isEmpty() && path == m_plan.changingFolder
+                                    && S_ISDIR(info.st_mode);
+        if (!listed && !changingFolder && !inChangingFolder(path, info)) {
             leave(path);   // not listed, or no longer what was listed
             return false;
         }
-        if (entry->kind == EntryKind::Folder)
+        if (changingFolder || (listed && entry->kind == EntryKind::Folder))
             return removeFolder(folder, name, path, info);
         if (unlinkEntry(folder, name.constData(), 0) != 0) {
             leave(path);
@@ -266,6 +269,14 @@ private:
         }
         m_result.removed << path;
         return true;
+    }
+
+    // A plain file right inside the plan's changing folder.
+    bool inChangingFolder(const QByteArray &path, const struct stat &info) const
+    {
+        const QByteArray &changing = m_plan.changingFolder;
+        return !changing.isEmpty() && S_ISREG(info.st_mode) && path.startsWith(changing + '/')
+               && !path.mid(changing.size() + 1).contains('/');
     }
 
     bool removeFolder(int parent, const QByteArray &name, const QByteArray &path, const struct stat &info)

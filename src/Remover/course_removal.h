@@ -79,6 +79,11 @@ struct RemovalPlan {
     FolderCheck check;
     std::vector<PlannedEntry> entries;   // a folder before what it holds, names in byte order
     std::vector<KeptEntry> kept;
+    // A folder whose files the running programs replace while the uninstaller runs (the window
+    // captions' registry, when it lies in the course folder): it and its plain files go whether or
+    // not they are the ones listed (it may even be made after the list); a link or a folder in it
+    // does not. Empty: none.
+    QByteArray changingFolder;
 
     bool removable() const { return check.removable(); }
 };

@@ -12,6 +12,8 @@
 #include "uninstall.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -25,6 +27,14 @@ bool spanish()
 }
 
 } // namespace
+
+QByteArray captionRegistryIn(const QString &courseFolder)
+{
+    const QString registry = QFileInfo(platform::captionFolder()).canonicalFilePath();
+    if (courseFolder.isEmpty() || registry.isEmpty() || !registry.startsWith(courseFolder + QLatin1Char('/')))
+        return {};
+    return QFile::encodeName(registry.mid(courseFolder.size() + 1));
+}
 
 RemoverState &state()
 {
@@ -80,6 +90,7 @@ Uninstall *Main()
     platform::setCourseTitleSpanish(spanish());
 
     state().Plan = planRemoval(removalFolder());
+    state().Plan.changingFolder = captionRegistryIn(state().Plan.check.canonicalPath);
     const FolderCheck &check = state().Plan.check;
     if (check.missing) {
         forms::endProgram();

@@ -4,6 +4,7 @@
 // texts follow the learner code of the course's first administrator.
 #include "course_removal.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +31,13 @@ QString removalFolder();
 // folder, the data file or such a row is missing; shows nothing. The recordset is closed on return.
 long readAdministratorCode();
 
-// True while another process shows a window of the course.
+// The window captions' registry (platform/captions.h) as a path inside the course folder, where it
+// lies on a desktop without a runtime folder; empty when it lies elsewhere. Its files change while
+// the uninstaller runs (its own captions among them): the removal takes them as they are then.
+QByteArray captionRegistryIn(const QString &courseFolder);
+
+// True while another process shows a window of the course. A registry that cannot be read counts as
+// none open, as it does for the course's players; the main program refuses to start then.
 bool courseIsOpen();
 
 // Shows state().MessageText in the uninstaller's message box and returns once it has closed.

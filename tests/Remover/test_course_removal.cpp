@@ -156,6 +156,34 @@ TEST_F(CourseTree, WhatChangedAfterTheDryRunStays)
     expectOutsideIntact();
 }
 
+TEST_F(CourseTree, TheChangingFoldersPlainFilesGoAsTheyAreThenButNoLink)
+{
+    writeFile(course + QStringLiteral("/.captions/1.a.captions"), "KLD");
+    RemovalPlan plan = planRemoval(course);
+    ASSERT_TRUE(plan.removable());
+    // Replaced and added after the list, as the caption registry does.
+    ASSERT_TRUE(QFile::remove(course + QStringLiteral("/.captions/1.a.captions")));
+    writeFile(course + QStringLiteral("/.captions/1.a.captions"), "KLD_Logon");
+    writeFile(course + QStringLiteral("/.captions/2.b.lock"), "");
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/keep.txt"), course + QStringLiteral("/.captions/3.c.captions")));
+    plan.changingFolder = ".captions";
+
+    const RemovalResult result = removeCourseFolder(plan);
+    EXPECT_EQ(result.outcome, RemovalResult::Outcome::Incomplete);
+    EXPECT_EQ(result.left, QStringList{course + QStringLiteral("/.captions/3.c.captions")});
+    EXPECT_EQ(treeOf(course), (QStringList{QStringLiteral(".captions"), QStringLiteral(".captions/3.c.captions"),
+                                           QStringLiteral(".kld-course")}));
+    expectOutsideIntact();
+
+    // Without the link, everything goes.
+    ASSERT_TRUE(QFile::remove(course + QStringLiteral("/.captions/3.c.captions")));
+    RemovalPlan again = planRemoval(course);
+    writeFile(course + QStringLiteral("/.captions/4.d.captions"), "KLD");
+    again.changingFolder = ".captions";
+    EXPECT_EQ(removeCourseFolder(again).outcome, RemovalResult::Outcome::Removed);
+    EXPECT_FALSE(QFileInfo::exists(course));
+}
+
 TEST_F(CourseTree, AFolderPutInThePlannedOnesPlaceIsNotRemoved)
 {
     const RemovalPlan plan = planRemoval(course);

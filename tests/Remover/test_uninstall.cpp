@@ -2,6 +2,7 @@
 // report, in the administrator's language, and every way of leaving that removes nothing.
 #include "child_client.h"
 #include "course_removal.h"
+#include "platform/captions.h"
 #include "platform/paths.h"
 #include "platform/widgets/published_caption.h"
 #include "remover_fixture.h"
@@ -222,6 +223,25 @@ INSTANTIATE_TEST_SUITE_P(Codes, UninstallerLanguages,
                                            Language{"code1", 1, false, false}, Language{"code2", 2, false, false},
                                            Language{"code3", 3, false, true}, Language{"code4", 4, false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Uninstaller, TheCaptionRegistryInTheCourseFolderGoesWithIt)
+{
+    // A desktop without a runtime folder: the programs' captions live in the course folder, and the
+    // uninstaller's own change while it asks.
+    const QByteArray isolated = qgetenv(platform::kCaptionDirVariable);
+    qputenv(platform::kCaptionDirVariable, QFile::encodeName(folder + QStringLiteral("/.captions")));
+    Uninstall *form = Main();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(state().Plan.changingFolder, QByteArray(".captions"));
+    const QStringList before = QDir(folder + QStringLiteral("/.captions")).entryList(QDir::Files);
+    EXPECT_FALSE(before.isEmpty()) << "the uninstaller publishes its form's caption there";
+    actions = {kOk, kOk};
+    form->cmd_Click(1);
+    qputenv(platform::kCaptionDirVariable, isolated);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, kRemovedEnglish) << shown[1].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
 
 TEST_F(Uninstaller, TheFirstAdministratorIsTheLowestUserId)
 {
