@@ -122,7 +122,8 @@ protected:
         DataFileTest::TearDown();
     }
 
-    // A user row as the user administration saves it: UserName is the first name and a blank.
+    // A user row as the user administration saves it: UserName keeps the full name up to and
+    // including its last blank ("Ana ").
     void addUser(qint64 id, const QString &fullName, const QVariant &learnerCode, bool admin, int level)
     {
         data::Recordset rs;
@@ -130,7 +131,7 @@ protected:
         rs.AddNew();
         rs["UserID"] = id;
         rs["FullName"] = fullName;
-        rs["UserName"] = fullName.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ');
+        rs["UserName"] = fullName.left(fullName.lastIndexOf(QLatin1Char(' ')) + 1);
         rs["LearningLanguage"] = learnerCode;
         rs["IsAdmin"] = admin ? 1 : 0;
         rs["REZLastLevelFinished"] = level;
