@@ -220,6 +220,8 @@ void Instructions::Timer1_Timer()
         if (m_step >= tour::kLastStep) {
             LoadButtonPic(Cmd[0], QString::fromLatin1(res::ResetButton));
             m_cmdTag[0] = kRepeat;
+            if (m_hintButton == 0)
+                Cmd_MouseMove(0); // the pointer rests on the button: its hint names the new action
         }
         // A pause taken while the step ran holds: the tour goes on only on Continue.
         if (Timer1->tag() == kStart)
@@ -308,12 +310,14 @@ void Instructions::Cmd_MouseMove(int index)
     LabMain->setText(QString::fromUtf8(m_english ? tour::kHintOpeningEnglish : tour::kHintOpeningSpanish) + phrase
                      + QLatin1Char('.'));
     LabMain->show();
+    m_hintButton = index;
 }
 
 void Instructions::Form_MouseMove()
 {
     LabMain->clear();
     LabMain->hide();
+    m_hintButton = -1;
 }
 
 void Instructions::Form_KeyDown(int key)

@@ -69,6 +69,7 @@ private:
     const bool m_english;
     int m_step = 0;
     std::array<QString, 2> m_cmdTag{};
+    int m_hintButton = -1; // the button whose hint LabMain shows, -1 for none
     std::array<QString, tour::kLastStep + 1> m_recordings{};
     QPixmap m_background;
 };

@@ -241,6 +241,9 @@ TEST_F(Tour, TheHintTellsWhatEachButtonDoesInTheToursLanguage)
         EXPECT_TRUE(tour->LabMain->text().isEmpty());
         tour->Cmd_Click(0);
         tickUntil(tour, script::kLastStep);
+        // The pointer still rests on the button, which now repeats the tour: so does its hint.
+        EXPECT_EQ(tour->LabMain->text(), english ? QStringLiteral("Click this button to do it again from the begining.")
+                                                 : QStringLiteral("Da un clic para empezar otra vez desde el principio."));
         EXPECT_EQ(hint(0), english ? QStringLiteral("Click this button to do it again from the begining.")
                                    : QStringLiteral("Da un clic para empezar otra vez desde el principio."));
         delete tour;
