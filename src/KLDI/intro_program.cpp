@@ -72,9 +72,11 @@ bool IsWindowOpen(const QString &caption)
 
 void ParkMousePointer(QWidget *form, const QString &place)
 {
-    if (!form || !form->isActiveWindow())
+    if (!form)
         return;
-    if (place == QLatin1String(kDefaultPlace)) {
+    if (!form->isActiveWindow()) {
+        // another program's window has the learner's attention: the pointer stays where it is
+    } else if (place == QLatin1String(kDefaultPlace)) {
         if (form->width() > 0 && form->height() > 0) {
             if (const auto point = forms::screenPoint(form, {}, kDefaultX / form->width(), kDefaultY / form->height()))
                 forms::movePointer(*point);
