@@ -525,6 +525,9 @@ void Alphabet::doneStep()
     if (state().flags.ShowTranslations)
         LabTranslate->show();
     PointMouseAt(this, 0);
+    // The pointer already rested on the main button, so no move over it tells the learner what it
+    // does now: the line would still say "to pause".
+    Lab_MouseMove(0);
 }
 
 // --- The main button ---------------------------------------------------------------------------------

@@ -85,6 +85,11 @@ TEST_F(Presentation, EachAlphabetRunsToItsLastLetterAndStartsAgain)
         EXPECT_TRUE(stripShown(form, 1, c.lastStripLetter));
         EXPECT_FALSE(form->Timer1->interval() > 0);
         EXPECT_TRUE(shown(form->Lab[2]) && form->Lab[2]->isEnabled()); // Help, once the run is over
+        // The line under the main button tells what it does now.
+        EXPECT_TRUE(shown(form->LabPrompt));
+        EXPECT_TRUE(form->LabPrompt->text().endsWith(english ? QStringLiteral("to start again from the beginning.")
+                                                             : QStringLiteral("para empezar otra vez desde el principio.")))
+            << form->LabPrompt->text().toStdString();
 
         // The main button runs the alphabet again, which opens with its own prompt.
         requests.clear();
