@@ -251,6 +251,8 @@ void Alphabet::RunHelpTour()
     CurrChar->clear();
     Lab[0]->setEnabled(true);
     Tag = QStringLiteral("NotHelping");
+    // The line said "Please listen." all through the tour; now it says how to go on.
+    ShowButtonPrompt(0);
 }
 
 // --- Events ------------------------------------------------------------------------------------------

@@ -55,6 +55,7 @@ TEST_F(HelpTour, SpeaksAndShowsEachPartInTurnAndLeavesTheAlphabetPaused)
         EXPECT_EQ(pointerTargets, c.targets) << c.code;
         EXPECT_EQ(form->mainState(), QStringLiteral("Go"));
         EXPECT_EQ(form->Tag, QStringLiteral("NotHelping"));
+        EXPECT_TRUE(form->LabPrompt->text().startsWith(QStringLiteral("Go - "))) << form->LabPrompt->text().toStdString();
         for (QLabel *button : form->Lab)
             EXPECT_TRUE(button->isEnabled());
 
