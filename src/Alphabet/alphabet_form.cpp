@@ -10,6 +10,7 @@
 #include "letter_label.h"
 #include "platform/resources.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
@@ -585,7 +586,7 @@ void Alphabet::ShowAbcTitle()
         control->hide();
     if (!forms::letEventsRun(this))
         return;
-    const int row = int((h - ABC[1]->height()) * 0.4) + ABC[0]->height() - 40;
+    const int row = int((h - ABC[1]->height()) * 0.4) + ABC[0]->height() - int(40 * platform::formScale(this));
     ABC[0]->move(int((w - ABC[0]->width()) * 0.51), int((h - ABC[0]->height()) * 0.4));
     ABC[1]->move(int(w * 0.5 - ABC[1]->width() * 0.75), row);
     ABC[2]->move(int(1.1 * ABC[1]->x()), row);

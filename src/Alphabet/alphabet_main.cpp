@@ -74,12 +74,26 @@ std::optional<QPointF> targetPoint(const QWidget *form, int target)
     return std::nullopt;
 }
 
+// The windows cannot be searched (the caption folder cannot be used): said in the program's box.
+void reportSearchFailure(const QString &caption)
+{
+    state().MessageText = QString::fromLatin1(texts::ErrorFinding) + caption;
+    ShowMBox();
+}
+
 } // namespace
 
 Alphabet *Main()
 {
-    if (IsWindowOpen(QString::fromLatin1(texts::RunningCaption)))
+    // The test for another KLDAPP and the publishing of this program's own are one step: of two
+    // copies started at the same moment only one goes on. The claim holds until the form, which
+    // carries KLDAPP from the moment it is made, takes over.
+    const QString running = QString::fromLatin1(texts::RunningCaption);
+    const platform::InstanceClaim start({running}, running);
+    if (start.outcome() == platform::InstanceClaim::Outcome::AnotherRuns)
         return nullptr;
+    if (start.outcome() == platform::InstanceClaim::Outcome::SearchFailed)
+        reportSearchFailure(running);
     if (!OpenDataFile()) {
         // The module GetConn has said why; back to the logon that started the program.
         ReturnToMainProgram(nullptr);
@@ -175,7 +189,16 @@ void ReturnToMainProgram(QWidget *form)
 
 bool IsWindowOpen(const QString &caption)
 {
-    return platform::captionExists(caption);
+    switch (platform::searchCaption(caption)) {
+    case platform::CaptionSearch::Present:
+        return true;
+    case platform::CaptionSearch::Absent:
+        return false;
+    case platform::CaptionSearch::Failed:
+        break;
+    }
+    reportSearchFailure(caption);
+    return false;
 }
 
 void ShowMBox()

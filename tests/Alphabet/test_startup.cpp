@@ -11,7 +11,9 @@
 #include "platform/resources.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
+#include "support/scoped_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -38,6 +40,22 @@ TEST_F(AlphabetStart, AnotherProgramsKldappEndsItAtOnceWithNoWindow)
     EXPECT_TRUE(forms::loadedForms().isEmpty());
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(systemBoxes.isEmpty());
+}
+
+// Windows that cannot be searched (a caption folder open to others) are reported in the program's
+// box; the alphabet then starts.
+TEST_F(AlphabetStart, AnUnusableCaptionFolderIsReportedThenTheAlphabetStarts)
+{
+    addLearner(7, QStringLiteral("Ann Lee"), 1);
+    setLastUserName(QStringLiteral("Ann Lee"));
+    const QString open = course.path() + QStringLiteral("/open-captions");
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::Permissions(0x7777)));
+    const test::ScopedEnv captions(platform::kCaptionDirVariable, QFile::encodeName(open));
+    EXPECT_NE(alphabet::Main(), nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Error finding KLDAPP"));
+    EXPECT_EQ(forms::loadedForms().size(), 1);
 }
 
 TEST_F(AlphabetStart, TheFormIsFoundByKldappFromTheMomentItIsMade)
