@@ -27,7 +27,7 @@ QHash<QString, QVariant> columnDefaults(const std::shared_ptr<data::Connection> 
 {
     QHash<QString, QVariant> defaults;
     data::Recordset rs;
-    rs.Open(QStringLiteral("SELECT name, dflt_value FROM pragma_table_info(?)"), connection, {table});
+    rs.Open(QStringLiteral("PRAGMA table_info(%1)").arg(data::quoteIdentifier(table)), connection);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QVariant stored = rs.value(QStringLiteral("dflt_value"));
         QVariant value;

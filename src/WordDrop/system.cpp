@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/system_message.h"
 #include "shared/forms/controls.h"
+#include "shared/forms/loaded_forms.h"
 
 #include <QCursor>
 #include <QGuiApplication>

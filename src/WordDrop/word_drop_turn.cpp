@@ -19,7 +19,7 @@
 #include "platform/form_timer.h"
 #include "platform/runtime_error.h"
 #include "shared/forms/loaded_forms.h"
-#include "shared/forms/steps.h"
+#include "forms_until_steps.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -100,6 +100,9 @@ bool WordDrop::ShowPlayerPicture(const QString &name, const QString &tag)
         return false;
     Pic->setPicture(*picture);
     Pic->Tag = tag;
+    // On screen now, before the prompts that follow hold the screen still.
+    if (Pic->isVisible())
+        Pic->repaint();
     return true;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
-#include "shared/forms/steps.h"
+#include "forms_until_steps.h"
 
 #include <QLabel>
 
