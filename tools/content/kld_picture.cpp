@@ -9,6 +9,8 @@
 //   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
 //   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]
 //   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]
+//   certificate| <NAME> | <W>x<H> | <format> | <design>        award
+//   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
 //
 // Backgrounds are a gradient of their colour with an optional title; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
@@ -16,8 +18,11 @@
 // Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
 // draws the emoji alone, "drawing" one of the few things that have no emoji (drawnSubjects()), each
 // on a pale card of the colour given (or one chosen from the name).
+// Certificates and their ornaments are drawn by certificate_art.cpp.
 // The format is any that Qt's image writers know (jpg, bmp, png, ...). Runs with Qt's offscreen
 // platform; the output is written whole or not at all.
+#include "certificate_art.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -419,8 +424,10 @@ int main(int argc, char **argv)
     const QString text = fields.at(4);
     const QString extra = fields.size() > 5 ? fields.at(5) : QString();
 
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    // Ornaments lie over other pictures: their ground stays transparent (in formats that keep it).
+    const bool transparent = kind == QLatin1String("ornament");
+    QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(transparent ? Qt::transparent : Qt::white);
     {
         QPainter p(&image);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
@@ -457,6 +464,12 @@ int main(int argc, char **argv)
                 drawCard(p, r, colour);
                 drawer(p, r);
             }
+        } else if (kind == QLatin1String("certificate") && text == QLatin1String("award")) {
+            kld::art::drawAwardBackground(p, r.size());
+        } else if (kind == QLatin1String("ornament") && text == QLatin1String("star-wreath")) {
+            kld::art::drawStarInWreath(p, r);
+        } else if (kind == QLatin1String("certificate") || kind == QLatin1String("ornament")) {
+            return fail(QStringLiteral("%1: no %2 design '%3'").arg(name, kind, text));
         } else {
             return fail(QStringLiteral("%1: unknown picture kind '%2'").arg(name, kind));
         }
