@@ -64,7 +64,7 @@ void setLabel(QWidget *form, const char *name, const QVariant &value)
 std::shared_ptr<data::Connection> GetConn(const QString &)
 {
     try {
-        return data::Connection::open(platform::dataFilePath(), platform::installSettings().dataPassword);
+        return data::openDataFile();
     } catch (const RuntimeError &) {
         ShowMessage(QString::fromUtf8(texts::ConnectionProblem), 16);
         forms::endProgram();

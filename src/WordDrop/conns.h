@@ -13,8 +13,9 @@ class Connection;
 
 namespace kld::worddrop {
 
-// A new connection to the data file. When the file cannot be opened, says "Connection problem.  File
-// not found.", ends the program and throws platform::RuntimeError.
+// A new connection to the data file, opened with the installation's key. When the file cannot be
+// opened, says "Connection problem.  File not found.", ends the program and throws
+// platform::RuntimeError.
 std::shared_ptr<data::Connection> GetConn(const QString &kind = QStringLiteral("Local"));
 
 // The hand-over row: LastUserName into the form's UserName label, UserID into UserID. No row

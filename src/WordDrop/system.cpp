@@ -11,8 +11,8 @@
 #include "platform/system_message.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
+#include "shared/forms/pointer.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -50,7 +50,7 @@ void System::PlayWave(const QString &W, long)
         platform::playResource(name);
     } catch (const platform::RuntimeError &e) {
         if (e.number() == platform::err::ResourceNotFound)
-            CreateMissingWavList(W);
+            CreateMissingWavList(name); // the name looked for, without the blanks around it
         else
             platform::showSystemMessage(QString::fromUtf8(texts::ErrorAtPlayWave) + W);
     }
@@ -66,7 +66,7 @@ void System::CreateMissingWavList(const QString &W)
 
 void System::SetMousePointerPosition(long xPos, long YPos)
 {
-    QCursor::setPos(int(xPos), int(YPos));
+    forms::movePointer(QPointF(xPos, YPos));
 }
 
 void System::SetSizeMsgbox(int &left, int &top, int width, int height)

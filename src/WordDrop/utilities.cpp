@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -65,7 +66,16 @@ bool ShowMessage(const QString &text, int style)
     box.setStandardButtons(no == QMessageBox::NoButton ? yes : (yes | no));
     box.setDefaultButton(style == 1 || style == 292 ? no : yes);
     box.setEscapeButton(no == QMessageBox::NoButton ? yes : no);
+    // A box still open when the program is asked to end (the idle monitor's end) closes unanswered.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &box, [&box] {
+        if (forms::programEnded())
+            box.reject();
+    });
+    watch.start(100);
     const int answer = box.exec();
+    if (forms::programEnded())
+        return false;
     return question && answer == yes;
 }
 

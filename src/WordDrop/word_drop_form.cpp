@@ -21,7 +21,7 @@
 #include "shared/data/data_access.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
-#include "forms_until_steps.h"
+#include "shared/forms/steps.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -8,7 +8,7 @@
 #include "texts.h"
 #include "word_drop_state.h"
 
-#include "forms_until_steps.h"
+#include "shared/forms/steps.h"
 
 #include <QLabel>
 

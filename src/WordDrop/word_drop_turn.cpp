@@ -19,7 +19,7 @@
 #include "platform/form_timer.h"
 #include "platform/runtime_error.h"
 #include "shared/forms/loaded_forms.h"
-#include "forms_until_steps.h"
+#include "shared/forms/steps.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -15,8 +15,10 @@
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
-#include "forms_until_steps.h"
+#include "shared/forms/steps.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 
 namespace kld::worddrop {

@@ -17,7 +17,7 @@ using worddrop::WordDrop;
 
 namespace {
 
-class Dragging : public test::WordDropTest {
+class WordDropDragging : public test::WordDropTest {
 protected:
     WordDrop *game = nullptr;
 
@@ -72,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(Dragging, AWordCarriedAcrossOtherWordsOntoThePictureIsDropped)
+TEST_F(WordDropDragging, AWordCarriedAcrossOtherWordsOntoThePictureIsDropped)
 {
     const int right = rightLabel(game);
     const int other = right == 1 ? 2 : 1;
@@ -120,7 +120,7 @@ TEST_F(Dragging, AWordCarriedAcrossOtherWordsOntoThePictureIsDropped)
     EXPECT_NE(game->EnglishWords[2], word);
 }
 
-TEST_F(Dragging, AReleaseOffThePictureOrAClickOnAWordDoesNothing)
+TEST_F(WordDropDragging, AReleaseOffThePictureOrAClickOnAWordDoesNothing)
 {
     const int right = rightLabel(game);
     QLabel *label = game->LabSource[right];

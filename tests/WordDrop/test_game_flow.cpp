@@ -20,7 +20,7 @@ using worddrop::WordDrop;
 
 namespace {
 
-class GameFlow : public test::WordDropTest {
+class WordDropFlow : public test::WordDropTest {
 protected:
     WordDrop *startAtFirstWord()
     {
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(GameFlow, AFreshLearnerHearsTheLevelTheIntroductionAndTheFirstWordOnce)
+TEST_F(WordDropFlow, AFreshLearnerHearsTheLevelTheIntroductionAndTheFirstWordOnce)
 {
     addLearner(7, QStringLiteral("Ann Lee"), 1);
     handOver(7);
@@ -65,7 +65,7 @@ TEST_F(GameFlow, AFreshLearnerHearsTheLevelTheIntroductionAndTheFirstWordOnce)
     EXPECT_EQ(soundTrace().value(0), QStringLiteral("$OKLETS"));
 }
 
-TEST_F(GameFlow, TheSpanishInterfaceHearsTheTwinsAndTheSpanishNumber)
+TEST_F(WordDropFlow, TheSpanishInterfaceHearsTheTwinsAndTheSpanishNumber)
 {
     addLearner(7, QStringLiteral("José Pérez"), 3);
     handOver(7, QStringLiteral("José Pérez"));
@@ -77,8 +77,9 @@ TEST_F(GameFlow, TheSpanishInterfaceHearsTheTwinsAndTheSpanishNumber)
     EXPECT_EQ(launches().front(), (Launch{"KLDNBRS", "Hidden", {"1"}}));
 }
 
-TEST_F(GameFlow, ALevelCountsOnceUpToTheHighestOne)
+TEST_F(WordDropFlow, ALevelCountsOnceUpToTheHighestOne)
 {
+    onlyThePicturePlayer(); // thirty words: no words or numbers said
     keepLevels(5);
     addLearner(7, QStringLiteral("Ann O'Neil"), 1);
     handOver(7, QStringLiteral("Ann O'Neil"));
@@ -105,7 +106,7 @@ TEST_F(GameFlow, ALevelCountsOnceUpToTheHighestOne)
     EXPECT_EQ(game->Timer1->tag(), QStringLiteral("SpeakFirstWord"));
     EXPECT_EQ(game->Timer1->interval(), 250);
     tick(game);
-    EXPECT_EQ(soundTrace().mid(0, 3), (QStringList{"$LEVEL", "'5'", "$45MS"}));
+    EXPECT_EQ(soundTrace().mid(0, 2), (QStringList{"$LEVEL", "$45MS"}));
     EXPECT_EQ(game->LoadedLevel, 5);
 
     // The top level: stored as finished, the last prompt, no Next Level, the end 32 s later.
@@ -133,7 +134,7 @@ TEST_F(GameFlow, ALevelCountsOnceUpToTheHighestOne)
     EXPECT_TRUE(game->Cmd[2]->isVisibleTo(game));
 }
 
-TEST_F(GameFlow, AStartAboveTheHighestCompleteLevelPlaysTheHighest)
+TEST_F(WordDropFlow, AStartAboveTheHighestCompleteLevelPlaysTheHighest)
 {
     keepLevels(5);
     addLearner(7, QStringLiteral("Ann Lee"), 1);
@@ -145,7 +146,7 @@ TEST_F(GameFlow, AStartAboveTheHighestCompleteLevelPlaysTheHighest)
     EXPECT_FALSE(game->EnglishWords[1].isEmpty());
 }
 
-TEST_F(GameFlow, HelpDimsTheButtonsForTheIntroductionThenGivesThemBack)
+TEST_F(WordDropFlow, HelpDimsTheButtonsForTheIntroductionThenGivesThemBack)
 {
     addLearner(7, QStringLiteral("Ann Lee"), 1);
     handOver(7);
@@ -165,7 +166,7 @@ TEST_F(GameFlow, HelpDimsTheButtonsForTheIntroductionThenGivesThemBack)
     EXPECT_EQ(game->WordColor, QColor(0xff, 0xff, 0x00));
 }
 
-TEST_F(GameFlow, EscAsksInTheLearnersLanguageAndOkEndsWithNothingStarted)
+TEST_F(WordDropFlow, EscAsksInTheLearnersLanguageAndOkEndsWithNothingStarted)
 {
     addLearner(7, QStringLiteral("José Pérez"), 4);
     handOver(7, QStringLiteral("José Pérez"));
@@ -188,7 +189,7 @@ TEST_F(GameFlow, EscAsksInTheLearnersLanguageAndOkEndsWithNothingStarted)
 
 // Esc pressed while a step runs is answered where the step lets events run; the step then stops
 // and starts nothing more.
-TEST_F(GameFlow, EscInsideAStepEndsTheGameWhenTheStepYields)
+TEST_F(WordDropFlow, EscInsideAStepEndsTheGameWhenTheStepYields)
 {
     addLearner(7, QStringLiteral("Ann Lee"), 1);
     handOver(7);
@@ -205,7 +206,7 @@ TEST_F(GameFlow, EscInsideAStepEndsTheGameWhenTheStepYields)
     EXPECT_TRUE(soundTrace().isEmpty());
 }
 
-TEST_F(GameFlow, PreviousMenuStartsTheMainProgramAndEnds)
+TEST_F(WordDropFlow, PreviousMenuStartsTheMainProgramAndEnds)
 {
     addLearner(7, QStringLiteral("Ann Lee"), 1);
     handOver(7);

@@ -10,7 +10,7 @@
 #include "platform/form_timer.h"
 #include "platform/resources.h"
 #include "shared/forms/loaded_forms.h"
-#include "forms_until_steps.h"
+#include "shared/forms/steps.h"
 
 #include <QLabel>
 
@@ -23,7 +23,7 @@ using worddrop::ZzTimer;
 
 namespace {
 
-class IdleMonitor : public test::WordDropTest {
+class WordDropIdleMonitor : public test::WordDropTest {
 protected:
     WordDrop *game = nullptr;
     long clockMs = 0; // the monitor's time since it was loaded
@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(IdleMonitor, CountsIdleMinutesThenTheLastMinuteAndEndsTheGame)
+TEST_F(WordDropIdleMonitor, CountsIdleMinutesThenTheLastMinuteAndEndsTheGame)
 {
     ASSERT_NE(playWithMonitor(1, 3), nullptr);
     ZzTimer *zz = monitor();
@@ -101,7 +101,7 @@ TEST_F(IdleMonitor, CountsIdleMinutesThenTheLastMinuteAndEndsTheGame)
         EXPECT_NE(launch.program, QStringLiteral("KLD"));
 }
 
-TEST_F(IdleMonitor, SpanishCountdownAndPrompts)
+TEST_F(WordDropIdleMonitor, SpanishCountdownAndPrompts)
 {
     ASSERT_NE(playWithMonitor(3, 1), nullptr);
     EXPECT_EQ(monitorTick(), QStringList{QStringLiteral("$CLICKER")});
@@ -110,7 +110,7 @@ TEST_F(IdleMonitor, SpanishCountdownAndPrompts)
     EXPECT_EQ(monitor()->LabSecsLeft->text(), QStringLiteral("Quedan 59 Segundos"));
 }
 
-TEST_F(IdleMonitor, StopTimerHidesAndSilencesIt)
+TEST_F(WordDropIdleMonitor, StopTimerHidesAndSilencesIt)
 {
     ASSERT_NE(playWithMonitor(1, 1), nullptr);
     monitorTick();
@@ -127,7 +127,7 @@ TEST_F(IdleMonitor, StopTimerHidesAndSilencesIt)
 
 // Pointing at the picture during the countdown wakes the game: the word's picture again, and the
 // monitor counting anew two seconds later with the minutes it had left.
-TEST_F(IdleMonitor, PointingAtThePictureInTheCountdownWakesTheGame)
+TEST_F(WordDropIdleMonitor, PointingAtThePictureInTheCountdownWakesTheGame)
 {
     ASSERT_NE(playWithMonitor(1, 2), nullptr);
     monitorTick(); // 2 minutes: one click, one minute off
@@ -161,7 +161,7 @@ TEST_F(IdleMonitor, PointingAtThePictureInTheCountdownWakesTheGame)
     EXPECT_EQ(zz->Tmr->tag(), QStringLiteral("snoring"));
 }
 
-TEST_F(IdleMonitor, AfterTheLastLevelQuitEndsSilently)
+TEST_F(WordDropIdleMonitor, AfterTheLastLevelQuitEndsSilently)
 {
     ASSERT_NE(playWithMonitor(1, 0), nullptr);
     monitor()->Tag = QStringLiteral("Quit");
@@ -173,7 +173,7 @@ TEST_F(IdleMonitor, AfterTheLastLevelQuitEndsSilently)
     EXPECT_EQ(game->Pic->Tag, picture);
 }
 
-TEST_F(IdleMonitor, NoneWithoutALearnerOrWithShutDownOff)
+TEST_F(WordDropIdleMonitor, NoneWithoutALearnerOrWithShutDownOff)
 {
     ASSERT_NE(playWithMonitor(1, 3), nullptr);
     test::closeAllForms();

@@ -19,7 +19,7 @@ using worddrop::WordDrop;
 
 namespace {
 
-using Levels = test::WordDropTest;
+using WordDropLevels = test::WordDropTest;
 
 // The names a level asks of a player's bundle that the player does not hold.
 QStringList missingFrom(const char *bundle, const QStringList &names)
@@ -31,7 +31,7 @@ QStringList missingFrom(const char *bundle, const QStringList &names)
     return missing;
 }
 
-TEST_F(Levels, EveryLevelLoadsTenWordsWithTheirRecordingsPicturesAndNumber)
+TEST_F(WordDropLevels, EveryLevelLoadsTenWordsWithTheirRecordingsPicturesAndNumber)
 {
     addLearner(7, QStringLiteral("Ann Lee"), 2);
     handOver(7);
@@ -71,7 +71,7 @@ TEST_F(Levels, EveryLevelLoadsTenWordsWithTheirRecordingsPicturesAndNumber)
     EXPECT_EQ(missingFrom(KLDNBRS_BUNDLE, numbers), QStringList{});
 }
 
-TEST_F(Levels, TheWholeGamePlaysThroughToTheEndOfTheHighestLevel)
+TEST_F(WordDropLevels, TheWholeGamePlaysThroughToTheEndOfTheHighestLevel)
 {
     onlyThePicturePlayer();
     addLearner(7, QStringLiteral("Ann Lee"), 4);

@@ -47,9 +47,9 @@ QByteArray resourceOf(const char *bundle, const QString &name)
     return bytes;
 }
 
-using Sounds = test::WordDropTest;
+using WordDropSounds = test::WordDropTest;
 
-TEST_F(Sounds, RecordingsArePlayedByTheirTrimmedNames)
+TEST_F(WordDropSounds, RecordingsArePlayedByTheirTrimmedNames)
 {
     worddrop::System system;
     system.PlayWave(QStringLiteral(" $Oops "));
@@ -59,7 +59,7 @@ TEST_F(Sounds, RecordingsArePlayedByTheirTrimmedNames)
     EXPECT_TRUE(systemMessages.isEmpty());
 }
 
-TEST_F(Sounds, MissingRecordingsAndPicturesAreLoggedOnceOnDeveloperComputersOnly)
+TEST_F(WordDropSounds, MissingRecordingsAndPicturesAreLoggedOnceOnDeveloperComputersOnly)
 {
     worddrop::System system;
     {
@@ -94,7 +94,7 @@ TEST_F(Sounds, MissingRecordingsAndPicturesAreLoggedOnceOnDeveloperComputersOnly
     EXPECT_EQ(systemMessages.size(), 1);
 }
 
-TEST_F(Sounds, TheWordPlayerIsWaitedForToItsEnd)
+TEST_F(WordDropSounds, TheWordPlayerIsWaitedForToItsEnd)
 {
     worddrop::System system;
     // Its busy caption shows late and stays a while: the wait lasts until the player has ended.
@@ -113,9 +113,9 @@ TEST_F(Sounds, TheWordPlayerIsWaitedForToItsEnd)
     EXPECT_TRUE(systemMessages.isEmpty());
 }
 
-using Pictures = test::WordDropTest;
+using WordDropPictures = test::WordDropTest;
 
-TEST_F(Pictures, EachWordShowsThePicturePlayersPicture)
+TEST_F(WordDropPictures, EachWordShowsThePicturePlayersPicture)
 {
     WordDrop *game = playLevel(1, 1);
     ASSERT_NE(game, nullptr);
@@ -132,7 +132,7 @@ TEST_F(Pictures, EachWordShowsThePicturePlayersPicture)
     }
 }
 
-TEST_F(Pictures, APictureThePlayerLacksKeepsThePreviousOneAndPlayGoesOn)
+TEST_F(WordDropPictures, APictureThePlayerLacksKeepsThePreviousOneAndPlayGoesOn)
 {
     test::DeveloperDesktop desktop;
     WordDrop *game = playLevel(1, 1);
@@ -159,10 +159,10 @@ TEST_F(Pictures, APictureThePlayerLacksKeepsThePreviousOneAndPlayGoesOn)
     EXPECT_EQ(tries, 6);
 }
 
-using Screens = test::WordDropTest;
+using WordDropScreens = test::WordDropTest;
 
 // The pictures of the theme and the interface's language, and the header's words.
-TEST_F(Screens, ThemeAndLanguageChooseThePicturesAndTheHeader)
+TEST_F(WordDropScreens, ThemeAndLanguageChooseThePicturesAndTheHeader)
 {
     const struct {
         long code;

@@ -27,7 +27,7 @@ using worddrop::state;
 
 namespace {
 
-using StartUp = test::WordDropTest;
+using WordDropStartUp = test::WordDropTest;
 
 bool anyWindowShown()
 {
@@ -38,7 +38,7 @@ bool anyWindowShown()
     return false;
 }
 
-TEST_F(StartUp, WithoutItsLearnerOrItsDataFileTheGameSaysWhyAndEnds)
+TEST_F(WordDropStartUp, WithoutItsLearnerOrItsDataFileTheGameSaysWhyAndEnds)
 {
     const QString noLearner = QStringLiteral(
         "The Quorvin Method can't continue because user information was not found.   ");
@@ -72,7 +72,7 @@ TEST_F(StartUp, WithoutItsLearnerOrItsDataFileTheGameSaysWhyAndEnds)
     EXPECT_TRUE(launches().empty());
 }
 
-TEST_F(StartUp, TheLearnersCodeSetsLanguageFlagsAndTitle)
+TEST_F(WordDropStartUp, TheLearnersCodeSetsLanguageFlagsAndTitle)
 {
     const struct {
         long code;
@@ -111,7 +111,7 @@ TEST_F(StartUp, TheLearnersCodeSetsLanguageFlagsAndTitle)
 
 // The learner's values come into the hidden labels; a Null counts as the data file's default, and
 // the start level is at least 1 and at most the highest complete level.
-TEST_F(StartUp, TheLearnersRowFillsTheLabelsWithDefaultsForNulls)
+TEST_F(WordDropStartUp, TheLearnersRowFillsTheLabelsWithDefaultsForNulls)
 {
     addLearner(7, QStringLiteral("Ann Lee"), 2);
     handOver(7);
@@ -146,7 +146,7 @@ TEST_F(StartUp, TheLearnersRowFillsTheLabelsWithDefaultsForNulls)
     }
 }
 
-TEST_F(StartUp, MessageBoxesByStyle)
+TEST_F(WordDropStartUp, MessageBoxesByStyle)
 {
     const struct {
         int style;
@@ -186,7 +186,7 @@ TEST_F(StartUp, MessageBoxesByStyle)
     EXPECT_FALSE(worddrop::ShowMessage(QStringLiteral("Quit?"), 1));
 }
 
-TEST_F(StartUp, CentringRoundsHalvesToTheEvenTwip)
+TEST_F(WordDropStartUp, CentringRoundsHalvesToTheEvenTwip)
 {
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width() * 15;
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height() * 15;
@@ -203,7 +203,7 @@ TEST_F(StartUp, CentringRoundsHalvesToTheEvenTwip)
     EXPECT_EQ(system.screenWidthTwips(), screenWidth);
 }
 
-TEST_F(StartUp, ErrrorsSetFillsTheOrderByItsNumber)
+TEST_F(WordDropStartUp, ErrrorsSetFillsTheOrderByItsNumber)
 {
     worddrop::System system;
     const worddrop::System::Order untouched{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -23,7 +23,7 @@ using worddrop::WordOrderPicker;
 
 namespace {
 
-TEST(WordOrder, EveryRowIsAnOrderOfTheTenPositions)
+TEST(WordDropOrder, EveryRowIsAnOrderOfTheTenPositions)
 {
     worddrop::WordOrderRow sorted;
     std::iota(sorted.begin(), sorted.end(), 1);
@@ -33,7 +33,7 @@ TEST(WordOrder, EveryRowIsAnOrderOfTheTenPositions)
     }
 }
 
-TEST(WordOrder, TheClocksSecondPicksTheRow)
+TEST(WordDropOrder, TheClocksSecondPicksTheRow)
 {
     const auto &table = worddrop::wordOrderTable();
     for (const auto [second, row] : {std::pair{21, 7}, {30, 10}, {59, 20}, {13, 13}, {56, 19}, {23, 8}}) {
@@ -45,7 +45,7 @@ TEST(WordOrder, TheClocksSecondPicksTheRow)
     }
 }
 
-TEST(WordOrder, TheSameRowOrSecondZeroKeepsTheLayout)
+TEST(WordDropOrder, TheSameRowOrSecondZeroKeepsTheLayout)
 {
     const auto &table = worddrop::wordOrderTable();
     WordOrderPicker picker;
@@ -64,7 +64,7 @@ TEST(WordOrder, TheSameRowOrSecondZeroKeepsTheLayout)
     EXPECT_EQ(picker.OrderNumber(), 0);
 }
 
-class WordTurn : public test::WordDropTest {
+class WordDropTurn : public test::WordDropTest {
 protected:
     static int labelShowing(const WordDrop *game, const QString &text)
     {
@@ -97,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(WordTurn, EachLearnerCodeShowsAndSaysItsWords)
+TEST_F(WordDropTurn, EachLearnerCodeShowsAndSaysItsWords)
 {
     const struct {
         long code;
@@ -144,7 +144,7 @@ TEST_F(WordTurn, EachLearnerCodeShowsAndSaysItsWords)
     }
 }
 
-TEST_F(WordTurn, ARightDropInAnyCaseMovesOnToTheNextWord)
+TEST_F(WordDropTurn, ARightDropInAnyCaseMovesOnToTheNextWord)
 {
     WordDrop *game = playLevel(1, 1);
     ASSERT_NE(game, nullptr);
@@ -162,7 +162,7 @@ TEST_F(WordTurn, ARightDropInAnyCaseMovesOnToTheNextWord)
     EXPECT_TRUE(soundTrace().contains(QStringLiteral("$NEXTWORD")));
 }
 
-TEST_F(WordTurn, TheThirdWrongDropOfALevelStartsItAgain)
+TEST_F(WordDropTurn, TheThirdWrongDropOfALevelStartsItAgain)
 {
     WordDrop *game = playLevel(1, 3);
     ASSERT_NE(game, nullptr);
@@ -188,7 +188,7 @@ TEST_F(WordTurn, TheThirdWrongDropOfALevelStartsItAgain)
     EXPECT_TRUE(soundTrace().contains(QStringLiteral("$FIRSTWORD")));
 }
 
-TEST_F(WordTurn, ADropWithNothingSelectedIsIgnored)
+TEST_F(WordDropTurn, ADropWithNothingSelectedIsIgnored)
 {
     WordDrop *game = playLevel(1, 1);
     ASSERT_NE(game, nullptr);
@@ -201,7 +201,7 @@ TEST_F(WordTurn, ADropWithNothingSelectedIsIgnored)
     EXPECT_EQ(game->SortOrder->text(), QStringLiteral("1"));
 }
 
-TEST_F(WordTurn, PointingAtThePictureTwiceSaysTheWordOnce)
+TEST_F(WordDropTurn, PointingAtThePictureTwiceSaysTheWordOnce)
 {
     WordDrop *game = playLevel(1, 1);
     ASSERT_NE(game, nullptr);

@@ -10,7 +10,7 @@
 #include "platform/sound.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
-#include "forms_until_steps.h"
+#include "shared/forms/steps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
