@@ -63,7 +63,7 @@ wait_for() { # <seconds> <command...>: true once the command succeeds
     sleep 0.05
   done
 }
-caption_shown() { grep -qsx -- "$1" "$KLD_CAPTION_DIR"/*.captions; }
+caption_shown() { grep -qsF -- "\"$1\"" "$KLD_CAPTION_DIR"/*.captions; }
 traced() { grep -qsx -- "$1" "$KLD_SOUND_TRACE"; }
 trace_lines() { [ -f "$KLD_SOUND_TRACE" ] && wc -l <"$KLD_SOUND_TRACE" || echo 0; }
 window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
@@ -92,7 +92,9 @@ xdotool key Return
 wait_for 10 traced '$THANKYOU' || fail "the password was not taken"
 sleep 0.5
 shot logon_lessons
-click 940 614                   # the shut-down button: the learner leaves
+# The lesson list is open; the first click closes it, the second is on the shut-down button.
+click 940 614
+alive $kld && click 940 614     # the learner leaves
 wait_for 10 bash -c "! kill -0 $kld 2>/dev/null" || fail "the main program did not end"
 
 # --- The game, as its menu entry starts it ------------------------------------------------------
