@@ -185,7 +185,7 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     // The marker names the folder's canonical path.
     EXPECT_TRUE(platform::isMarkedCourseFolder(course));
 
-    // One menu entry, for the main program, inside the course folder; the menu folders get links.
+    // The main program's menu entry, inside the course folder; the menu folders get links.
     const QString entry = course + QStringLiteral("/share/applications/kld-course.desktop");
     const QString icon = course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course.png");
     expectValidEntry(entry);
@@ -195,9 +195,20 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     EXPECT_EQ(unescapeString(values.value(QStringLiteral("TryExec"))), course + QStringLiteral("/SRC/KLD.lge"));
     EXPECT_EQ(values.value(QStringLiteral("Icon")), QStringLiteral("kld-course"));
     EXPECT_EQ(values.value(QStringLiteral("Name[es]")), QStringLiteral("El Método Quorvin"));
-    EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files), QStringList{QStringLiteral("kld-course.desktop")});
+    EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("kld-course-kldwd.desktop"), QStringLiteral("kld-course.desktop")}));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course.desktop"), entry));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png"), icon));
+
+    // The word-drop game, which no program starts, has an entry of its own with its own icon.
+    const QString game = course + QStringLiteral("/share/applications/kld-course-kldwd.desktop");
+    expectValidEntry(game);
+    const auto gameValues = readEntry(game)[QStringLiteral("Desktop Entry")];
+    EXPECT_EQ(execArguments(gameValues.value(QStringLiteral("Exec"))),
+              (QStringList{QStringLiteral("env"), QStringLiteral("KLD_COURSE_DIR=") + course, course + QStringLiteral("/SRC/KLDWD.lge")}));
+    EXPECT_EQ(gameValues.value(QStringLiteral("Icon")), QStringLiteral("kld-course-kldwd"));
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-kldwd.desktop"), game));
+    EXPECT_TRUE(QFileInfo(course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course-kldwd.png")).isFile());
 
     // Installing again keeps the data file and its password.
     const Finished second = install(QStringLiteral(KLD_BUILD_DIR));
