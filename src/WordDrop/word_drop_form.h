@@ -146,6 +146,7 @@ private:
     // The screens.
     void ShowBackdrop(int mode);
     void SetButtonCaptions();
+    void placeWordCount();
     void UpdateLevelButtons(const QString &state);
     void RefreshWordLabels();
     void SetWordColors(bool bright);

@@ -72,6 +72,7 @@ void WordDrop::SetButtonCaptions()
     Lab[3]->setText(texts::OfCaption.pick(english));
     for (QLabel *label : {Lab[1], Lab[2], Lab[3]})
         label->adjustSize();
+    placeWordCount();
     // The buttons show symbols; their names are their tips and what a screen reader says.
     for (int i = 0; i < 4; ++i) {
         const QString name = texts::ButtonNames[i].pick(english);
@@ -79,6 +80,16 @@ void WordDrop::SetButtonCaptions()
         Cmd[i]->setAccessibleName(name);
     }
     Label2->setText(texts::Footer.pick(english));
+}
+
+// "Word" k "of" 10 as one line around the word number's place, whatever the captions' widths in
+// this font and language.
+void WordDrop::placeWordCount()
+{
+    constexpr int gap = 6;
+    Lab[2]->move(SortOrder->x() - gap - Lab[2]->width(), Lab[2]->y());
+    Lab[3]->move(SortOrder->geometry().right() + 1 + gap / 2, Lab[3]->y());
+    MaxSortOrder->move(Lab[3]->geometry().right() + 1 + gap, MaxSortOrder->y());
 }
 
 void WordDrop::UpdateLevelButtons(const QString &state)

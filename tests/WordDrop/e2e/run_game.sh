@@ -39,9 +39,10 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 say() { echo "[$(date +%T)] $*"; }
 
 # --- The installed course with one learner ------------------------------------------------------
+# The installation makes the data file with the course's content; the first administrator is
+# the learner, as the set-up screen names them.
 cmake --install "$build" --prefix "$course" >/dev/null
 makedata=$build/tools/makedata/kld-makedata
-"$makedata" --course "$course" --data "$(dirname "$0")/../../../data" >/dev/null
 code=1
 [ "$scenario" = drag ] && code=2
 printf 'Ann Lee\n%s\nClave7\n' "$code" | "$makedata" --course "$course" --first-admin >/dev/null
@@ -120,7 +121,13 @@ first_word_at=$SECONDS
 sleep 0.5
 shot level1
 
-last_word() { grep -E '^[A-Z0-9]+(_S)?$' "$KLD_SOUND_TRACE" | tail -1; }
+# The word said last as the current word (pointed words, said for learner code 2, end in "_S").
+last_word() { grep -E '^[A-Z0-9]+$' "$KLD_SOUND_TRACE" | tail -1; }
+# True once the trace, past its first <lines> lines, holds "$NEXTWORD" and then the word.
+next_word_said() {
+  tail -n +$(($1 + 1)) "$KLD_SOUND_TRACE" | sed -n '/^\$NEXTWORD$/,$p' | tail -n +2 | grep -qE '^[A-Z0-9]+$'
+}
+wait_for 10 bash -c "grep -qE '^[A-Z0-9]+\$' '$KLD_SOUND_TRACE'" || fail "the first word was not said"
 
 case "$scenario" in
 visit)
@@ -184,7 +191,7 @@ drag)
     before=$(trace_lines)
     if [ $word -eq 3 ]; then drag_from "$found" shots; else drag_from "$found"; fi
     if [ $word -lt 10 ]; then
-      wait_for 10 bash -c "tail -n +$((before + 1)) '$KLD_SOUND_TRACE' | grep -qx '\$NEXTWORD'" || fail "no next word"
+      wait_for 10 next_word_said $before || fail "no next word"
       sleep 0.3
     fi
   done
@@ -208,8 +215,8 @@ idle)
   done
   say "the game ended $((SECONDS - first_word_at)) s after its first word"
   traced '$INACTIVE' || fail "no goodbye"
-  grep -c '^\$SNORE$' "$KLD_SOUND_TRACE" | sed 's/^/snores: /'
-  grep -c '^\$WAITING$' "$KLD_SOUND_TRACE" | sed 's/^/warnings: /'
+  echo "snores: $(grep -c '^\$SNORE$' "$KLD_SOUND_TRACE" || true)"
+  echo "warnings: $(grep -c '^\$WAITING$' "$KLD_SOUND_TRACE" || true)"
   ;;
 esac
 say "done"
