@@ -2,7 +2,9 @@
 // moved 1,000 times about the form; each move is timed with the paint it causes (median and 99th
 // percentile; aims under 2 ms and 8 ms). Then, with the real picture player KLDP, the time from the
 // "WordDropped" step to the next word's picture painted in the picture box (aim: 150 ms or less),
-// over the ten words of a level. Prints; never fails.
+// over the ten words of a level, beside the picture player's own start to exit for the same words.
+// The number of widget paints during the moves shows that each move's paint is in its time.
+// Prints; never fails.
 #include "data_file_builder.h"
 #include "picture_box.h"
 #include "utilities.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -72,6 +75,26 @@ private:
     qint64 m_before = 0;
     QElapsedTimer m_clock;
     double m_ms = -1;
+};
+
+// Counts the paints of the form and its controls (each paint event of a widget).
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *form)
+    {
+        form->installEventFilter(this);
+        for (QWidget *child : form->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
 };
 
 bool prepareCourse(const QString &folder)
@@ -152,6 +175,8 @@ int main(int argc, char **argv)
     // 1,000 moves of a dragged word, each with its paint.
     QLabel *word = game->LabSource[rightLabel(game)];
     QTest::mousePress(word, Qt::LeftButton, {}, word->rect().center());
+    QApplication::processEvents();
+    PaintCount paints(game); // the dragged copy is among the form's children now
     std::vector<double> moves;
     const QPoint centre = game->rect().center();
     for (int i = 0; i < kMoves; ++i) {
@@ -166,7 +191,7 @@ int main(int argc, char **argv)
     QTest::mouseRelease(game, Qt::LeftButton, {}, QPoint(4, 4));
     const double median = percentile(moves, 0.5);
     const double p99 = percentile(moves, 0.99);
-    std::printf("Dragging a word, %d moves with their paint:\n", kMoves);
+    std::printf("Dragging a word, %d moves with their paint (%d widget paints in all):\n", kMoves, paints.count);
     std::printf("  median %6.3f ms (aim: under %.0f ms) %s\n", median, kMedianAimMs, median < kMedianAimMs ? "met" : "NOT MET");
     std::printf("  99th percentile %6.3f ms (aim: under %.0f ms) %s\n", p99, kP99AimMs, p99 < kP99AimMs ? "met" : "NOT MET");
 
@@ -184,6 +209,16 @@ int main(int argc, char **argv)
     std::printf("\"WordDropped\" to the next picture on screen with the real KLDP, %zu words:\n", pictures.size());
     std::printf("  median %6.1f ms, slowest %6.1f ms (aim: at most %.0f ms) %s\n", pictureMedian,
                 percentile(pictures, 1.0), kPictureAimMs, pictureMedian <= kPictureAimMs ? "met" : "NOT MET");
+    // The picture player alone, started and waited for as the game does, for the same words: the
+    // part of the figure above that is the player's own start-up.
+    std::vector<double> player;
+    for (int position = 1; position <= 9; ++position) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess::execute(kld::platform::programPath(QStringLiteral("KLDP.lge")), {game->PictureFiles[position]});
+        player.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::printf("  of which the picture player alone, start to exit: median %6.1f ms\n", percentile(player, 0.5));
     delete game;
     return 0;
 }
