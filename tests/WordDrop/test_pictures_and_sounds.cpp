@@ -193,6 +193,11 @@ TEST_F(WordDropScreens, ThemeAndLanguageChooseThePicturesAndTheHeader)
         EXPECT_EQ(game->Lab[1]->text(), QString::fromUtf8(c.level));
         EXPECT_EQ(game->Lab[2]->text(), QString::fromUtf8(c.word));
         EXPECT_EQ(game->Lab[3]->text(), QString::fromUtf8(c.of));
+        // "Word" k "of" 10 reads as one line: no caption runs into the number beside it.
+        const QLabel *line[] = {game->Lab[2], game->SortOrder, game->Lab[3], game->MaxSortOrder};
+        for (int i = 0; i + 1 < 4; ++i)
+            EXPECT_LT(line[i]->x() + line[i]->sizeHint().width(), line[i + 1]->x()) << i;
+        EXPECT_LE(game->MaxSortOrder->x() + game->MaxSortOrder->sizeHint().width(), game->width());
         // Level 1 of a fresh learner: no Next Level, Previous Level dimmed, Help there; the
         // buttons' names are their tips.
         EXPECT_FALSE(game->Cmd[2]->isVisibleTo(game));
