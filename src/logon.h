@@ -31,10 +31,13 @@ public:
     static FormFactory &drillFormFactory();
     static FormFactory &usersFormFactory();
 
+    // Whether an administrator has logged on here (the user administration opens only then).
+    bool adminLoggedOn() const { return m_adminLoggedOn; }
+
     // Event handlers, callable from tests.
     void Form_Load();
     void Timer1_Timer();
-    bool Form_KeyPress(int key);   // true when the key is swallowed
+    bool Form_KeyPress(int key);   // a key that types a character; true when it is swallowed
     void txtPassword_KeyPress(int key);
     void Form_Click();
     void Label1_Click(int index);
