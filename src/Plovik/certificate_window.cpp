@@ -1,7 +1,5 @@
 #include "certificate_window.h"
 
-#include "platform/widgets/screen.h"
-
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
