@@ -1,16 +1,26 @@
 // bench_startup: the main program from its start to its logon window on the screen, beside a bare Qt
-// program that shows one empty window. Each program is started on the X display ($DISPLAY, Xvfb in
+// program that shows one empty window; and the word-drop game from its start to its splash and to
+// level 1's screen. Each program is started on the X display ($DISPLAY, Xvfb in
 // scripts/benchmarks.sh) and killed the moment its first window is mapped; its CPU time (user +
 // system) and peak memory (max RSS) come from the kernel's account of the child (wait4).
-// Aims: at most 2 times the bare program's CPU time and 1.5 times its peak memory. Prints; never fails.
+// Aims: at most 2 times the bare program's CPU time and 1.5 times its peak memory; the game's splash
+// within 400 ms. Prints; never fails.
+//
+// Level 1's screen is timed by the sound trace: the short pause that follows it once its words are
+// laid out. The game reaches it through timer steps of 100, 1000 and 2500 ms, which are left out of
+// the figure; its prompts go to SDL's disk driver without delay, so they take only their decoding.
 //
 // Both run without a D-Bus session bus address ("disabled:"): where there is no session bus (Xvfb in CI)
 // Qt would otherwise have libdbus start dbus-launch for each connection it tries, and the time of those
 // children, which a learner's desktop with its session bus never spends, would count in the figures.
 #include "platform/captions.h"
 #include "platform/paths.h"
+#include "platform/sound.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <X11/Xatom.h>
@@ -38,11 +48,15 @@ namespace {
 constexpr int kRounds = 15;
 constexpr double kCpuAim = 2.0;
 constexpr double kMemoryAim = 1.5;
+constexpr double kSplashAimMs = 400;
+// The game's timer steps before level 1's screen: "Startup", "Startup1" and the first word's delay.
+constexpr double kGameTimerDelaysMs = 100 + 1000 + 2500;
 
 struct Sample {
     double cpuMs = 0;
     double peakMiB = 0;
-    double toWindowMs = 0;
+    double firstWindowMs = 0; // to its first window mapped
+    double toWindowMs = 0;    // to the window meant (after `check`)
 };
 
 unsigned long windowPid(Display *display, Window window)
@@ -101,7 +115,9 @@ bool runOnce(Display *display, const std::string &program, const std::vector<std
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
-    const bool shown = waitForWindow(display, pid, 30000) && (!check || check());
+    bool shown = waitForWindow(display, pid, 30000);
+    sample.firstWindowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    shown = shown && (!check || check());
     sample.toWindowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     kill(pid, SIGKILL);
     int status = 0;
@@ -122,19 +138,20 @@ double median(std::vector<double> values)
 }
 
 struct Figures {
-    double cpuMs, peakMiB, toWindowMs;
+    double cpuMs, peakMiB, firstWindowMs, toWindowMs;
     int failures;
 };
 
 Figures summarise(const std::vector<Sample> &samples, int failures)
 {
-    std::vector<double> cpu, peak, window;
+    std::vector<double> cpu, peak, first, window;
     for (const Sample &s : samples) {
         cpu.push_back(s.cpuMs);
         peak.push_back(s.peakMiB);
+        first.push_back(s.firstWindowMs);
         window.push_back(s.toWindowMs);
     }
-    return {median(cpu), median(peak), median(window), failures};
+    return {median(cpu), median(peak), median(first), median(window), failures};
 }
 
 // Runs a program to its end with the given standard input; true when it exits with 0.
@@ -178,6 +195,40 @@ bool logonCaptionAppears()
     return false;
 }
 
+// The game and the players it starts, copied into the course's SRC/ with their resource bundles as
+// the installation puts them there. Returns the game's path there; empty when a copy failed.
+std::string installGame(const QString &courseFolder)
+{
+    const QString programs = QDir(courseFolder).filePath(QStringLiteral("SRC"));
+    QDir().mkpath(programs);
+    for (const QString &program : QStringLiteral(KLD_BENCH_WORD_DROP_PROGRAMS).split(u'|')) {
+        const QFileInfo built(program);
+        const QString bundle = built.path() + u'/' + built.completeBaseName() + QStringLiteral(".rcc");
+        for (const QString &file : {program, bundle}) {
+            const QString copy = programs + u'/' + QFileInfo(file).fileName();
+            QFile::remove(copy);
+            if (!QFile::copy(file, copy)) {
+                std::fprintf(stderr, "cannot copy %s into the course\n", qPrintable(file));
+                return {};
+            }
+        }
+    }
+    return (programs + QStringLiteral("/KLDWD.lge")).toStdString();
+}
+
+// Waits until the sound trace holds the line (the game has played that recording).
+bool traceHolds(const QString &traceFile, const QByteArray &line, int boundMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (std::chrono::steady_clock::now() < until) {
+        QFile file(traceFile);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().split('\n').contains(line))
+            return true;
+        usleep(1000);
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -208,16 +259,35 @@ int main(int argc, char **argv)
     environment.push_back(std::string(kld::platform::kCaptionDirVariable) + '=' + captions.path().toStdString());
     qputenv(kld::platform::kCaptionDirVariable, captions.path().toUtf8());
 
-    std::vector<Sample> mainSamples, bareSamples;
-    int mainFailures = 0, bareFailures = 0;
+    // The game speaks to a file at once and traces what it plays.
+    QTemporaryDir sound;
+    const QString trace = sound.filePath(QStringLiteral("trace.txt"));
+    std::vector<std::string> gameEnvironment;
+    for (const std::string &setting : environment) {
+        if (setting.rfind("SDL_AUDIODRIVER=", 0) != 0)
+            gameEnvironment.push_back(setting);
+    }
+    gameEnvironment.push_back("SDL_AUDIODRIVER=disk");
+    gameEnvironment.push_back("SDL_DISKAUDIODELAY=0");
+    gameEnvironment.push_back("SDL_DISKAUDIOFILE=" + sound.filePath(QStringLiteral("audio.raw")).toStdString());
+    gameEnvironment.push_back(std::string(kld::platform::kSoundTraceVariable) + '=' + trace.toStdString());
+    const std::string gameProgram = installGame(course.path());
+    const auto levelScreenShown = [&trace] { return traceHolds(trace, "$15MS", 30000); };
+
+    std::vector<Sample> mainSamples, bareSamples, gameSamples;
+    int mainFailures = 0, bareFailures = 0, gameFailures = 0;
     for (int round = 0; round < kRounds + 1; ++round) {
-        Sample main, bare;
+        Sample main, bare, game;
         const bool mainShown = runOnce(display, KLD_BENCH_MAIN_PROGRAM, environment, main, logonCaptionAppears);
         const bool bareShown = runOnce(display, KLD_BENCH_BARE_WINDOW, environment, bare);
+        QFile::remove(trace);
+        const bool gameShown = !gameProgram.empty()
+                               && runOnce(display, gameProgram, gameEnvironment, game, levelScreenShown);
         if (round == 0)
             continue;   // warm-up: libraries and fonts into the page cache
         mainShown ? mainSamples.push_back(main) : void(++mainFailures);
         bareShown ? bareSamples.push_back(bare) : void(++bareFailures);
+        gameShown ? gameSamples.push_back(game) : void(++gameFailures);
     }
     XCloseDisplay(display);
 
@@ -228,6 +298,12 @@ int main(int argc, char **argv)
                 m.cpuMs, m.peakMiB, m.toWindowMs, m.failures ? " (some runs showed no window)" : "");
     std::printf("  bare Qt window program:    CPU %6.1f ms, peak memory %6.1f MiB, %6.1f ms wall%s\n",
                 b.cpuMs, b.peakMiB, b.toWindowMs, b.failures ? " (some runs showed no window)" : "");
+    const Figures g = summarise(gameSamples, gameFailures);
+    std::printf("  word-drop game to its splash:                               %6.1f ms wall (aim: at most %.0f) %s\n",
+                g.firstWindowMs, kSplashAimMs, g.firstWindowMs <= kSplashAimMs ? "met" : "NOT MET");
+    std::printf("  word-drop game to level 1's screen, its timer steps left out: %6.1f ms wall%s\n",
+                g.toWindowMs - kGameTimerDelaysMs, g.failures ? " (some runs did not reach it)" : "");
+    std::printf("  word-drop game up to level 1's screen: CPU %6.1f ms, peak memory %6.1f MiB\n", g.cpuMs, g.peakMiB);
     if (b.cpuMs > 0 && b.peakMiB > 0) {
         const double cpu = m.cpuMs / b.cpuMs;
         const double memory = m.peakMiB / b.peakMiB;

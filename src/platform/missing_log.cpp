@@ -31,7 +31,8 @@ bool isLineOf(const QString &line, const QString &name, bool prefixed)
 
 } // namespace
 
-bool noteMissingRecording(const QString &logFileName, const QString &name, const QString &linePrefix)
+bool noteMissingRecording(const QString &logFileName, const QString &name, const QString &linePrefix,
+                          const QString &newFileHeader)
 {
     if (!isDeveloperComputer() || !isPlainFileName(logFileName) || name.isEmpty())
         return false;
@@ -41,8 +42,11 @@ bool noteMissingRecording(const QString &logFileName, const QString &name, const
     const QString entry = oneLine(name);
     const bool prefixed = !linePrefix.isEmpty();
     QFile log(desktop + QLatin1Char('/') + logFileName);
+    const bool isNew = !log.exists();
     if (log.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+        QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+        if (!newFileHeader.isEmpty() && !lines.isEmpty())
+            lines.removeFirst();
         for (const QString &line : lines) {
             if (isLineOf(line, entry, prefixed))
                 return false;
@@ -51,7 +55,10 @@ bool noteMissingRecording(const QString &logFileName, const QString &name, const
     }
     if (!log.open(QIODevice::Append | QIODevice::Text))
         return false;
-    return log.write((oneLine(linePrefix) + entry + QLatin1Char('\n')).toUtf8()) > 0;
+    QString text = oneLine(linePrefix) + entry + QLatin1Char('\n');
+    if (isNew && !newFileHeader.isEmpty())
+        text.prepend(oneLine(newFileHeader) + QLatin1Char('\n'));
+    return log.write(text.toUtf8()) > 0;
 }
 
 } // namespace kld::platform

@@ -10,8 +10,9 @@ namespace kld::platform {
 
 // The log file of that name on the desktop; false when nothing was written. linePrefix goes before
 // the name on its line (a program that dates its entries); a line ending in a blank and the name
-// then counts as that name's line.
+// then counts as that name's line. newFileHeader, when given, is the first line of a log that does
+// not exist yet (a log dated once, at its start); it never counts as a name's line.
 bool noteMissingRecording(const QString &logFileName, const QString &name,
-                          const QString &linePrefix = {});
+                          const QString &linePrefix = {}, const QString &newFileHeader = {});
 
 } // namespace kld::platform

@@ -227,9 +227,20 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-remover.desktop"), remover));
 
     EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files),
-              (QStringList{QStringLiteral("kld-course-kldi.desktop"), QStringLiteral("kld-course-remover.desktop"),
+              (QStringList{QStringLiteral("kld-course-kldi.desktop"), QStringLiteral("kld-course-kldwd.desktop"),
+                           QStringLiteral("kld-course-remover.desktop"),
                            QStringLiteral("kld-course.desktop")}));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png"), icon));
+
+    // The word-drop game, which no program starts, has an entry of its own with its own icon.
+    const QString game = course + QStringLiteral("/share/applications/kld-course-kldwd.desktop");
+    expectValidEntry(game);
+    const auto gameValues = readEntry(game)[QStringLiteral("Desktop Entry")];
+    EXPECT_EQ(execArguments(gameValues.value(QStringLiteral("Exec"))),
+              (QStringList{QStringLiteral("env"), QStringLiteral("KLD_COURSE_DIR=") + course, course + QStringLiteral("/SRC/KLDWD.lge")}));
+    EXPECT_EQ(gameValues.value(QStringLiteral("Icon")), QStringLiteral("kld-course-kldwd"));
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-kldwd.desktop"), game));
+    EXPECT_TRUE(QFileInfo(course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course-kldwd.png")).isFile());
 
     // Installing again keeps the data file and its password.
     const Finished second = install(QStringLiteral(KLD_BUILD_DIR));
