@@ -203,15 +203,29 @@ bool playWave(const QByteArray &wavBytes)
 
 bool playResource(const QString &name, const QString &next)
 {
-    std::lock_guard lock(soundMutex());
-    const QByteArray first = loadResource(name); // error 326 before anything plays
-    PlaySession session;
-    bool played = session.play(first, canonicalResourceName(name));
-    if (!next.isEmpty()) {
-        const QByteArray second = loadResource(next); // 326 after the first has played
-        played = session.play(second, canonicalResourceName(next)) && played;
-    }
+    SoundSequence sequence;
+    bool played = sequence.playResource(name); // error 326 before anything plays
+    if (!next.isEmpty())
+        played = sequence.playResource(next) && played; // 326 after the first has played
     return played;
+}
+
+struct SoundSequence::Device {
+    std::unique_lock<std::recursive_mutex> lock{soundMutex()};
+    PlaySession session;
+};
+
+SoundSequence::SoundSequence() = default;
+
+// The session closes (and waits for the device to play out) before the lock is released.
+SoundSequence::~SoundSequence() = default;
+
+bool SoundSequence::playResource(const QString &name)
+{
+    const QByteArray bytes = loadResource(name);
+    if (!m_device)
+        m_device = std::make_unique<Device>();
+    return m_device->session.play(bytes, canonicalResourceName(name));
 }
 
 void traceSound(const QString &name)

@@ -19,6 +19,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace kld::platform {
 
 inline constexpr const char *kSoundTraceVariable = "KLD_SOUND_TRACE";
@@ -37,6 +39,27 @@ bool playWave(const QByteArray &wavBytes);
 // plays nothing, a missing next one is raised after the first has played. Returns whether every
 // recording was played (false with no audio device, or for bytes that are not a playable WAV).
 bool playResource(const QString &name, const QString &next = {});
+
+// The recordings of one request played one after another on one output device: the device is
+// opened for the first recording and kept (reopened only when a later one has another sample
+// format), so no device start falls between the words of a sentence. The object holds the
+// process's sound from its first play until it goes, which waits until the last recording has been
+// heard and closes the device.
+class SoundSequence {
+public:
+    SoundSequence();
+    ~SoundSequence();
+    SoundSequence(const SoundSequence &) = delete;
+    SoundSequence &operator=(const SoundSequence &) = delete;
+
+    // As playResource(name): raises RuntimeError(err::ResourceNotFound) for a name that is not
+    // among the resources, before anything plays; traces the name; false when nothing was played.
+    bool playResource(const QString &name);
+
+private:
+    struct Device;
+    std::unique_ptr<Device> m_device;
+};
 
 // Appends a name to the sound trace, when there is one (playResource() does this itself).
 void traceSound(const QString &name);

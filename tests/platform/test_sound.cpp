@@ -2,6 +2,8 @@
 // a missing name, no audio device.
 #include "test_content_support.h"
 
+#include "support/scoped_env.h"
+
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
 #include "platform/sound.h"
@@ -15,28 +17,6 @@ using namespace kld::platform;
 using namespace kld::test;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-    bool m_had;
-};
 
 QStringList traceLines(const QString &path)
 {

@@ -1,0 +1,115 @@
+// Every word that the verb drill can ask a speaker to say has its recording in that speaker: the
+// sentences and translations of the eighty verb sets as the drill builds them, their infinitives
+// and their answer words, each sent as "Gram_" and the text to KLDE or KLDS as the drill chooses.
+#include "rez_fixture.h"
+
+#include "english_speaker.h"
+#include "name_checks.h"
+#include "spanish_speaker.h"
+
+#include "platform/resources.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+using namespace kld;
+using kld::players::SpeakerLanguage;
+using Label = DrillContentForm::Label;
+
+namespace {
+
+constexpr int kLevels = 80;
+
+struct Speaker {
+    const SpeakerLanguage &language;
+    QString bundle;
+    QMap<QString, QString> asked; // recording name -> a text that asks for it
+};
+
+class SpeakerContent : public kld::test::RezTest {
+protected:
+    // The drill's request for a text in a language (the names beside the sentence rows).
+    void speak(const QString &text, const QString &language)
+    {
+        const bool english = language == QStringLiteral("English") || language == QStringLiteral("Inglés");
+        Speaker &speaker = english ? englishSpeaker : spanishSpeaker;
+        const QString request = QStringLiteral("Gram_") + name_checks::StripEndPunctuation(text);
+        for (const players::SpeakerStep &step : players::speakerSteps(request, speaker.language)) {
+            for (const QString &name : {step.name, step.next}) {
+                if (!name.isEmpty() && !speaker.asked.contains(name))
+                    speaker.asked.insert(name, text);
+            }
+        }
+    }
+
+    // A click on an answer label: the words of the sentence to type, as the drill sends them.
+    void speakAnswerWords(const QString &sentence, bool englishStudied)
+    {
+        const QStringList words = sentence.split(QLatin1Char(' '));
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            QString word = words.at(i);
+            if (!englishStudied) {
+                if (i == 0 && (word.startsWith(u'¿') || word.startsWith(u'¡')))
+                    word.remove(0, 1);
+                else if (i > 0 && word.endsWith(u'?'))
+                    word.chop(1);
+            }
+            if (!word.isEmpty())
+                speak(word, englishStudied ? QStringLiteral("English") : QStringLiteral("Other"));
+        }
+    }
+
+    static QStringList missingIn(const Speaker &speaker)
+    {
+        EXPECT_TRUE(platform::useResourceBundle(speaker.bundle)) << speaker.bundle.toStdString();
+        QStringList missing;
+        for (auto it = speaker.asked.cbegin(); it != speaker.asked.cend(); ++it) {
+            if (!platform::hasResource(it.key()))
+                missing << it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
+        }
+        return missing;
+    }
+
+    Speaker englishSpeaker{english::speaker(), QStringLiteral(KLD_ENGLISH_BUNDLE), {}};
+    Speaker spanishSpeaker{spanish::speaker(), QStringLiteral(KLD_SPANISH_BUNDLE), {}};
+};
+
+TEST_F(SpeakerContent, EveryWordTheDrillCanSendHasItsRecording)
+{
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int code = 1; code <= 4; ++code) {
+            load(level, (level + 4) / 5, code);
+            for (int position = 1; position <= 5; ++position) {
+                speak(rez.Phrase(position), QStringLiteral("English"));
+                speak(rez.PhraseOther(position), QStringLiteral("Spanish"));
+                speakAnswerWords(rez.Phrase(position), true);
+                speakAnswerWords(rez.PhraseOther(position), false);
+            }
+            // The infinitives, each in the language of its row.
+            speak(form.infinitive[0], form.infinitive[5]);
+            speak(form.infinitive[4], form.infinitive[1]);
+        }
+    }
+    ASSERT_GT(englishSpeaker.asked.size(), 100);
+    ASSERT_GT(spanishSpeaker.asked.size(), 100);
+
+    const QStringList englishMissing = missingIn(englishSpeaker);
+    EXPECT_TRUE(englishMissing.isEmpty())
+        << "KLDE lacks: " << englishMissing.join(QStringLiteral(", ")).toStdString();
+    const QStringList spanishMissing = missingIn(spanishSpeaker);
+    EXPECT_TRUE(spanishMissing.isEmpty())
+        << "KLDS lacks: " << spanishMissing.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(SpeakerContent, TheSpeakersHoldTheirPausesAndTheMappedWords)
+{
+    ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLD_SPANISH_BUNDLE)));
+    EXPECT_TRUE(platform::missingResources({QStringLiteral("CONN"), QStringLiteral("I"),
+                                            QStringLiteral("$75MS")})
+                    .isEmpty());
+    ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLD_ENGLISH_BUNDLE)));
+    EXPECT_TRUE(platform::hasResource(QStringLiteral("$75MS")));
+}
+
+} // namespace
