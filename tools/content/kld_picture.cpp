@@ -7,10 +7,15 @@
 //   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title>]
 //   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 //   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
+//   symbol     | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]
+//   icon       | <NAME> | <W>x<H> | <format> | <emoji>
 //
 // Backgrounds are a gradient of their colour with an optional title; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
 // the colour emoji font (Noto Color Emoji) has it, above the word in Liberation Sans (for Arial).
+// Symbols are buttons with a drawn sign instead of a word, one that reads at any size and in either
+// language: listen, close, help, next, prev, pause, practice, test. Icons are an emoji alone, on a
+// transparent ground where the format has one (png), for pointer icons and small pictures.
 // The format is any that Qt's image writers know (jpg, bmp, png, ...). Runs with Qt's offscreen
 // platform; the output is written whole or not at all.
 #include <QFile>
@@ -97,20 +102,11 @@ void drawBackground(QPainter &p, const QRectF &r, const QColor &colour, const QS
     p.drawText(band, Qt::AlignCenter, title);
 }
 
+QRectF drawButtonFace(QPainter &p, const QRectF &r, const QColor &colour);
+
 void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor &colour)
 {
-    p.fillRect(r, colour.darker(160));
-    const QRectF face = r.adjusted(1.5, 1.5, -1.5, -1.5);
-    const qreal radius = std::min(face.height(), face.width()) * 0.18;
-    QLinearGradient gradient(face.topLeft(), face.bottomLeft());
-    gradient.setColorAt(0.0, colour.lighter(150));
-    gradient.setColorAt(0.5, colour);
-    gradient.setColorAt(1.0, colour.darker(130));
-    QPainterPath path;
-    path.addRoundedRect(face, radius, radius);
-    p.fillPath(path, gradient);
-    p.setPen(QPen(colour.lighter(170), 1.0));
-    p.drawPath(path);
+    const QRectF face = drawButtonFace(p, r, colour);
     const QFont font = fittedFont(kButtonFamily, text, face.width() * 0.86, face.height() * 0.62, true);
     checkFamily(font);
     p.setFont(font);
@@ -168,6 +164,108 @@ void drawWord(QPainter &p, const QRectF &r, const QString &word, const QString &
     p.drawText(wordBox, Qt::AlignCenter, word);
 }
 
+// The raised face of a button, without its text.
+QRectF drawButtonFace(QPainter &p, const QRectF &r, const QColor &colour)
+{
+    p.fillRect(r, colour.darker(160));
+    const QRectF face = r.adjusted(1.5, 1.5, -1.5, -1.5);
+    const qreal radius = std::min(face.height(), face.width()) * 0.18;
+    QLinearGradient gradient(face.topLeft(), face.bottomLeft());
+    gradient.setColorAt(0.0, colour.lighter(150));
+    gradient.setColorAt(0.5, colour);
+    gradient.setColorAt(1.0, colour.darker(130));
+    QPainterPath path;
+    path.addRoundedRect(face, radius, radius);
+    p.fillPath(path, gradient);
+    p.setPen(QPen(colour.lighter(170), 1.0));
+    p.drawPath(path);
+    return face;
+}
+
+// A sign drawn in white on the face, in a square of side u centred on c; false for an unknown shape.
+bool drawSymbol(QPainter &p, const QString &shape, QPointF c, qreal u)
+{
+    const qreal w = std::max(1.5, u * 0.11); // the line width of the sign
+    QPen pen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const auto at = [&](qreal x, qreal y) { return QPointF(c.x() + x * u, c.y() + y * u); };
+    if (shape == QLatin1String("close")) {
+        p.drawLine(at(-0.3, -0.3), at(0.3, 0.3));
+        p.drawLine(at(0.3, -0.3), at(-0.3, 0.3));
+    } else if (shape == QLatin1String("next") || shape == QLatin1String("prev")) {
+        const qreal d = shape == QLatin1String("next") ? 1 : -1;
+        QPainterPath arrow;
+        arrow.moveTo(at(-0.32 * d, -0.12));
+        arrow.lineTo(at(0.02 * d, -0.12));
+        arrow.lineTo(at(0.02 * d, -0.3));
+        arrow.lineTo(at(0.34 * d, 0));
+        arrow.lineTo(at(0.02 * d, 0.3));
+        arrow.lineTo(at(0.02 * d, 0.12));
+        arrow.lineTo(at(-0.32 * d, 0.12));
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPath(arrow);
+    } else if (shape == QLatin1String("pause")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(at(-0.26, -0.3), at(-0.06, 0.3)), w * 0.4, w * 0.4);
+        p.drawRoundedRect(QRectF(at(0.06, -0.3), at(0.26, 0.3)), w * 0.4, w * 0.4);
+    } else if (shape == QLatin1String("help")) {
+        QFont font(kTextFamily);
+        font.setBold(true);
+        font.setPixelSize(std::max(6, int(u * 0.8)));
+        p.setFont(font);
+        p.drawText(QRectF(at(-0.5, -0.5), at(0.5, 0.5)), Qt::AlignCenter, QStringLiteral("?"));
+    } else if (shape == QLatin1String("listen")) {
+        // A loudspeaker and two waves.
+        QPainterPath cone;
+        cone.moveTo(at(-0.36, -0.1));
+        cone.lineTo(at(-0.22, -0.1));
+        cone.lineTo(at(-0.04, -0.28));
+        cone.lineTo(at(-0.04, 0.28));
+        cone.lineTo(at(-0.22, 0.1));
+        cone.lineTo(at(-0.36, 0.1));
+        cone.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(cone);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(at(-0.16, -0.16), at(0.16, 0.16)).translated(0.06 * u, 0), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(at(-0.32, -0.32), at(0.32, 0.32)).translated(0.06 * u, 0), -50 * 16, 100 * 16);
+    } else if (shape == QLatin1String("practice")) {
+        // Two speech bubbles: a conversation.
+        p.drawRoundedRect(QRectF(at(-0.38, -0.34), at(0.12, -0.02)), u * 0.08, u * 0.08);
+        p.drawLine(at(-0.26, -0.02), at(-0.3, 0.1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(at(-0.08, 0.0), at(0.38, 0.3)), u * 0.08, u * 0.08);
+        p.drawLine(at(0.26, 0.3), at(0.3, 0.4));
+    } else if (shape == QLatin1String("test")) {
+        // A sheet with written lines and a tick: the dictation.
+        p.drawRoundedRect(QRectF(at(-0.3, -0.38), at(0.22, 0.38)), u * 0.05, u * 0.05);
+        QPen thin = pen;
+        thin.setWidthF(w * 0.6);
+        p.setPen(thin);
+        for (qreal y : {-0.2, -0.05, 0.1})
+            p.drawLine(at(-0.2, y), at(0.12, y));
+        pen.setColor(QColor(0xb9, 0xf6, 0xca));
+        p.setPen(pen);
+        p.drawPolyline(QList<QPointF>{at(0.0, 0.22), at(0.12, 0.34), at(0.38, 0.02)});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void drawIcon(QPainter &p, const QRectF &r, const QString &emoji)
+{
+    QFont font(kEmojiFamily);
+    font.setPixelSize(std::max(8, int(std::min(r.width(), r.height()) * 0.8)));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(r, Qt::AlignCenter, emoji);
+}
+
 // Qt's own chatter about the environment of a build step (no XDG_RUNTIME_DIR, ...) is not news.
 void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -210,8 +308,10 @@ int main(int argc, char **argv)
     const QString text = fields.at(4);
     const QString extra = fields.size() > 5 ? fields.at(5) : QString();
 
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    // Icons keep a transparent ground where the format has one.
+    const bool transparent = kind == QLatin1String("icon") && format == "png";
+    QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(transparent ? Qt::transparent : Qt::white);
     {
         QPainter p(&image);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
@@ -229,6 +329,17 @@ int main(int argc, char **argv)
             drawButton(p, r, text, colour);
         } else if (kind == QLatin1String("word")) {
             drawWord(p, r, text, extra);
+        } else if (kind == QLatin1String("symbol")) {
+            const QColor colour = extra.isEmpty() ? QColor(0x2e, 0x6d, 0xb4) : QColor::fromString(extra);
+            if (!colour.isValid())
+                return fail(QStringLiteral("%1: bad colour '%2'").arg(name, extra));
+            const QRectF face = drawButtonFace(p, r, colour);
+            if (!drawSymbol(p, text, face.center(), std::min(face.width(), face.height())))
+                return fail(QStringLiteral("%1: unknown symbol '%2'").arg(name, text));
+        } else if (kind == QLatin1String("icon")) {
+            if (!emojiFontHas(text))
+                return fail(QStringLiteral("%1: the colour emoji font lacks '%2'").arg(name, text));
+            drawIcon(p, r, text);
         } else {
             return fail(QStringLiteral("%1: unknown picture kind '%2'").arg(name, kind));
         }
