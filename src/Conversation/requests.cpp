@@ -50,6 +50,12 @@ bool anotherMainProgramShows()
 
 } // namespace
 
+WaitBounds &waitBounds()
+{
+    static WaitBounds bounds;
+    return bounds;
+}
+
 bool IsWindowOpen(const QString &caption)
 {
     return platform::captionExists(caption);
@@ -110,7 +116,7 @@ void SayLevelNumber(const QString &level)
     // A short pause between the word and the number, in both interfaces.
     PlayPrompt(QString::fromLatin1(kldres::Pause2), QString::fromLatin1(kldres::Pause2));
     const StartedProgram numbers = start(player, level.trimmed(), WindowStyle::NormalFocus);
-    waitForPlayer(numbers, QString::fromLatin1(kNumbersCaption), kPlayerBoundMs);
+    waitForPlayer(numbers, QString::fromLatin1(kNumbersCaption), waitBounds().player);
 }
 
 void StartCompliments(int sentence)
@@ -118,14 +124,14 @@ void StartCompliments(int sentence)
     auto &s = state();
     s.MessageText = QStringLiteral("%1,%2").arg(s.LearningLanguage).arg(sentence);
     const StartedProgram player = start(kComplimentPlayer, s.MessageText, WindowStyle::NormalFocus);
-    waitForPlayer(player, QString::fromLatin1(kComplimentsCaption), kPlayerBoundMs);
+    waitForPlayer(player, QString::fromLatin1(kComplimentsCaption), waitBounds().player);
 }
 
 void RunSpeakerAndWait(const QString &argument)
 {
     const QByteArray player = state().PlayerName.toLatin1();
     const StartedProgram speaker = start(player.constData(), argument.trimmed(), WindowStyle::Hidden);
-    waitForPlayer(speaker, QString::fromLatin1(kSpeakerCaption), kPlayerBoundMs);
+    waitForPlayer(speaker, QString::fromLatin1(kSpeakerCaption), waitBounds().player);
 }
 
 void SpeakWord(QWidget *form, QString &word)
@@ -161,7 +167,7 @@ ResourceAnswer ExtractResourceFile(const QString &name, QString &path, const QSt
     const StartedProgram resources = start(kResourceProgram, prefix + name, WindowStyle::NormalFocus);
     {
         const platform::TickHold hold;
-        if (!platform::waitForExit(resources, kResourceBoundMs))
+        if (!platform::waitForExit(resources, waitBounds().resource))
             throw RuntimeError(platform::err::ResourceNotFound, QStringLiteral("KLDRES did not answer in time"));
     }
     switch (resources.exitCode().value_or(-1)) {
@@ -184,7 +190,7 @@ void ReturnToMainProgram()
     }
     yieldToEvents();
     const platform::TickHold hold;
-    const QDeadlineTimer deadline(kMainProgramBoundMs);
+    const QDeadlineTimer deadline(waitBounds().mainProgram);
     while (!anotherMainProgramShows() && !deadline.hasExpired()) {
         // Returns early once the started main program has ended (it refused to start, or failed).
         if (platform::waitForExit(mainProgram, 50))

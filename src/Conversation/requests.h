@@ -19,10 +19,13 @@ class StartedProgram;
 
 namespace kld::conversation {
 
-// The bounds of the waits.
-inline constexpr int kPlayerBoundMs = 30000;      // a recording, sentence, number or compliment
-inline constexpr int kResourceBoundMs = 10000;    // a level text or picture written by KLDRES
-inline constexpr int kMainProgramBoundMs = 20000; // the main program showing its window
+// The bounds of the waits, in milliseconds.
+struct WaitBounds {
+    int player = 30000;      // a recording, sentence, number or compliment
+    int resource = 10000;    // a level text or picture written by KLDRES
+    int mainProgram = 20000; // the main program showing its window
+};
+WaitBounds &waitBounds();
 
 // The program files of SRC/ that the program starts.
 inline constexpr const char *kResourceProgram = "KLDRES.lge";

@@ -27,7 +27,7 @@ void System::PlayWave(const QString &name, const QString &)
         const platform::StartedProgram player = platform::startProgram(
             platform::programPath(QString::fromLatin1(kResourceProgram)), {name}, platform::WindowStyle::Hidden);
         s.LastCommandLine = QString::fromLatin1(kResourceProgram) + QLatin1Char(' ') + name;
-        waitForPlayer(player, QString::fromLatin1(kSpeakerCaption), kPlayerBoundMs);
+        waitForPlayer(player, QString::fromLatin1(kSpeakerCaption), waitBounds().player);
     } catch (const RuntimeError &e) {
         if (e.number() != platform::err::ResourceNotFound)
             platform::showSystemMessage(QStringLiteral("Error at Playwave: ") + name);

@@ -1,6 +1,7 @@
 #include "conversation_fixture.h"
 
 #include "conversation_state.h"
+#include "requests.h"
 
 #include "platform/form_timer.h"
 #include "platform/paths.h"
@@ -11,7 +12,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QWidget>
+
+#include <csignal>
 
 namespace kld::test {
 
@@ -53,12 +57,24 @@ void ConversationTest::SetUp()
 
 void ConversationTest::TearDown()
 {
+    endStubs();
     closeAllForms();
+    conversation::waitBounds() = conversation::WaitBounds();
     conversation::state() = conversation::ConversationState();
     forms::resetProgramEnded();
     for (const QByteArray &name : m_stubSettings)
         qunsetenv(name.constData());
     DataFileTest::TearDown();
+}
+
+void ConversationTest::endStubs()
+{
+    // Only a stand-in still running (its process id not yet taken by another program).
+    const QString stub = QFileInfo(QStringLiteral(KLDC_STUB_PROGRAM)).canonicalFilePath();
+    for (const QString &pid : linesOf(work.filePath(QStringLiteral("starts.txt.pids")))) {
+        if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == stub)
+            ::kill(pid_t(pid.toLongLong()), SIGKILL);
+    }
 }
 
 void ConversationTest::addLearner(long learnerCode)

@@ -3,6 +3,7 @@
 // pictures, the built resource program KLDRES in SRC/, stand-ins for the other programs it starts
 // (they log their starts), sound written to a file at once with a trace to read back, and the
 // message boxes it shows, answered and recorded.
+#include "lesson_form.h"
 #include "support/data_fixture.h"
 #include "support/scoped_env.h"
 
@@ -10,6 +11,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+
+#include <ostream>
+
+// Texts print as text in the tests' messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kld::test {
 
@@ -43,6 +52,8 @@ protected:
     QTemporaryDir work;
 
 private:
+    void endStubs();
+
     ScopedEnv m_driver{"SDL_AUDIODRIVER", "disk"};
     ScopedEnv m_noDelay{"SDL_DISKAUDIODELAY", "0"};
     ScopedEnv m_samples{"SDL_DISKAUDIOFILE", "/dev/null"};
@@ -53,5 +64,21 @@ private:
 
 // Closes every loaded form and runs the deferred deletes.
 void closeAllForms();
+
+// A lesson form as the routines meet it: the base's controls, the sentence it was asked to speak.
+class LessonUnderTest : public conversation::LessonForm {
+public:
+    explicit LessonUnderTest(const QString &name = QStringLiteral("Practice"),
+                             int heightTwips = kDefaultHeightTwips)
+        : LessonForm(name, heightTwips)
+    {
+    }
+    bool SpeakPhrase(const QString &language) override
+    {
+        spoken << language;
+        return false;
+    }
+    QStringList spoken;
+};
 
 } // namespace kld::test

@@ -1,6 +1,7 @@
 // Stands in for a program that the conversation program starts (a player, KLDRES, the main
 // program), under the file name it is linked as (SRC/KLDE.lge -> "KLDE"). Each run appends a line to
-// $KLDC_STUB_LOG: the name, then each argument, separated by "|". What it then does is set per name:
+// $KLDC_STUB_LOG: the name, then each argument, separated by "|" (and its process id to the same
+// name with ".pids" after it). What it then does is set per name:
 //
 //   KLDC_STUB_<NAME>_DELAY    milliseconds before its caption shows (default 0)
 //   KLDC_STUB_<NAME>_CAPTION  the caption it shows (none by default)
@@ -9,6 +10,7 @@
 #include "platform/captions.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -35,6 +37,11 @@ int main(int argc, char **argv)
     if (log.open(QIODevice::Append))
         log.write(line + '\n');
     log.close();
+    // The test ends the stand-ins it leaves running.
+    QFile pids(qEnvironmentVariable("KLDC_STUB_LOG") + QStringLiteral(".pids"));
+    if (pids.open(QIODevice::Append))
+        pids.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    pids.close();
 
     QThread::msleep(setting(name, "DELAY").toULong());
     std::optional<kld::platform::ScopedCaption> caption;
