@@ -82,8 +82,8 @@ int main()
           {"five words", "Gram_We speak Spanish every day", {"WE", "SPEAK", "SPANISH", "EVERY", "DAY"}}}},
         {"KLDS", KLD_BENCH_KLDS, KLD_BENCH_KLDS_BUNDLE, KLD_BENCH_KLDS_MANIFEST,
          {{"one word", "Gram_hablo", {"HABLO"}},
-          {"five words", "Gram_Ellos tienen una familia grande",
-           {"ELLOS", "TIENEN", "UNA", "FAMILIA", "GRANDE"}}}},
+          {"five words", "Gram_Yo, tú, él, nosotros, ellos",
+           {"YO", "TÚ", "ÉL", "NOSOTROS", "ELLOS"}}}},
     };
     const fs::path scratch = fs::temp_directory_path() / ("bench_speakers_" + std::to_string(getpid()));
     const fs::path programFolder = scratch / "SRC";

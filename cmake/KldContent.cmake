@@ -22,6 +22,8 @@
 #   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
 #   symbol     | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]   a button with a drawn sign
 #   icon       | <NAME> | <W>x<H> | <format> | <emoji>     an emoji alone (transparent in png)
+#   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card
+#   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
 #   text       | <NAME> | <path>                           a UTF-8 text of the source tree, stored in
 #                                                          Windows-1252 with CR LF line ends (a character
@@ -212,7 +214,7 @@ function(kld_add_content target)
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
 
-      elseif(kind MATCHES "^(background|button|word|symbol|icon)$")
+      elseif(kind MATCHES "^(background|button|word|symbol|icon|emoji|drawing)$")
         if(NOT rest MATCHES "^[ \t]*([0-9]+)x([0-9]+)[ \t]*\\|[ \t]*([A-Za-z0-9]+)[ \t]*\\|(.*)$")
           _kld_content_fail("${where}" "expected ${kind} | <NAME> | <W>x<H> | <format> | ...")
         endif()
@@ -255,7 +257,7 @@ function(kld_add_content target)
 
       else()
         _kld_content_fail("${where}"
-          "unknown kind '${kind}' (say, silence, cue, background, button, word, symbol, icon, file, text)")
+          "unknown kind '${kind}' (say, silence, cue, background, button, word, symbol, icon, emoji, drawing, file, text)")
       endif()
       list(APPEND outputs "${output}")
       string(APPEND manifest "${name}\t${output}\n")

@@ -59,14 +59,13 @@ QSet<QString> spellingExceptions(const QString &language)
     return words;
 }
 
-void expectKnownWords(const QString &language, const QStringList &texts)
+void expectKnownWords(const QString &language, const QStringList &texts, qsizetype moreThan)
 {
     QStringList words;
     for (const QString &text : texts)
         words += wordsOf(text);
     words.removeDuplicates();
-    // Each shipped content has hundreds of words: fewer means that its reader missed some.
-    ASSERT_GT(words.size(), 100);
+    ASSERT_GT(words.size(), moreThan);
     const QString dictionary = language == QLatin1String("en") ? QStringLiteral("en_US") : QStringLiteral("es_ES");
     QString error;
     QStringList unknown = unknownWords(dictionary, words, &error);

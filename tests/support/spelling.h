@@ -17,7 +17,8 @@ QStringList unknownWords(const QString &dictionary, const QStringList &words, QS
 QSet<QString> spellingExceptions(const QString &language);
 
 // Expects every word of the texts in the dictionary of the language ("en" or "es") or among its
-// reviewed exceptions.
-void expectKnownWords(const QString &language, const QStringList &texts);
+// reviewed exceptions; and more than moreThan different words, fewer meaning that the texts' reader
+// missed some.
+void expectKnownWords(const QString &language, const QStringList &texts, qsizetype moreThan = 100);
 
 } // namespace kld::test

@@ -9,6 +9,8 @@
 //   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
 //   symbol     | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]
 //   icon       | <NAME> | <W>x<H> | <format> | <emoji>
+//   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]
+//   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]
 //
 // Backgrounds are a gradient of their colour with an optional title; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
@@ -16,6 +18,9 @@
 // Symbols are buttons with a drawn sign instead of a word, one that reads at any size and in either
 // language: listen, close, help, next, prev, pause, practice, test. Icons are an emoji alone, on a
 // transparent ground where the format has one (png), for pointer icons and small pictures.
+// Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
+// draws the emoji alone, "drawing" one of the few things that have no emoji (drawnSubjects()), each
+// on a pale card of the colour given (or one chosen from the name).
 // The format is any that Qt's image writers know (jpg, bmp, png, ...). Runs with Qt's offscreen
 // platform; the output is written whole or not at all.
 #include <QFile>
@@ -23,6 +28,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QLinearGradient>
@@ -33,6 +39,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -264,6 +271,206 @@ void drawIcon(QPainter &p, const QRectF &r, const QString &emoji)
     p.setFont(font);
     p.setPen(Qt::black);
     p.drawText(r, Qt::AlignCenter, emoji);
+// --- Picture cards: a thing and no writing ------------------------------------------------
+
+// The card's colour: the one given, else a pale one chosen from the name, so that cards shown one
+// after another differ.
+QColor cardColour(const QString &name, const QString &given)
+{
+    if (!given.isEmpty())
+        return QColor::fromString(given);
+    static const QColor pale[] = {QColor(0xdf, 0xee, 0xfb), QColor(0xe3, 0xf4, 0xdf),
+                                  QColor(0xfb, 0xec, 0xd9), QColor(0xf3, 0xe3, 0xf6),
+                                  QColor(0xfa, 0xf3, 0xcf), QColor(0xdc, 0xf2, 0xef)};
+    const size_t index = qHash(name) % (sizeof pale / sizeof pale[0]);
+    return pale[index];
+}
+
+void drawCard(QPainter &p, const QRectF &r, const QColor &colour)
+{
+    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+    gradient.setColorAt(0.0, colour.lighter(108));
+    gradient.setColorAt(1.0, colour.darker(112));
+    p.fillRect(r, gradient);
+    QRadialGradient light(r.center().x(), r.top() + r.height() * 0.42, std::max(r.width(), r.height()) * 0.55);
+    light.setColorAt(0.0, QColor(255, 255, 255, 150));
+    light.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.fillRect(r, light);
+    p.setPen(QPen(colour.darker(150), std::max(1.0, r.width() / 150.0)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -1, -1));
+}
+
+// A soft shadow on the ground under a thing standing in area.
+void drawGroundShadow(QPainter &p, const QRectF &area)
+{
+    const QRectF shadow(area.left() + area.width() * 0.18, area.bottom() - area.height() * 0.05,
+                        area.width() * 0.64, area.height() * 0.1);
+    QRadialGradient gradient(shadow.center(), shadow.width() / 2);
+    gradient.setColorAt(0.0, QColor(0, 0, 0, 55));
+    gradient.setColorAt(1.0, QColor(0, 0, 0, 0));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(gradient);
+    p.translate(shadow.center());
+    p.scale(1.0, shadow.height() / shadow.width());
+    p.drawEllipse(QPointF(0, 0), shadow.width() / 2, shadow.width() / 2);
+    p.restore();
+}
+
+void drawEmojiCard(QPainter &p, const QRectF &r, const QString &emoji)
+{
+    const qreal side = std::min(r.width(), r.height()) * 0.8;
+    const QRectF area(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    drawGroundShadow(p, area);
+    QFont font(kEmojiFamily);
+    font.setPixelSize(int(side * 0.8));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(area.adjusted(-side, 0, side, 0), Qt::AlignCenter, emoji);
+}
+
+// A xylophone: rainbow bars on two wooden rails, and two mallets.
+void drawXylophone(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width(), h = r.height();
+    const QPointF o = r.topLeft();
+    auto at = [&](qreal x, qreal y) { return o + QPointF(w * x, h * y); };
+    drawGroundShadow(p, QRectF(at(0.12, 0.25), at(0.88, 0.82)));
+
+    const QColor wood(0x9c, 0x63, 0x2e);
+    p.setPen(QPen(wood.darker(140), w / 150));
+    p.setBrush(wood);
+    const qreal rail = h * 0.035;
+    QPolygonF upper({at(0.14, 0.33), at(0.86, 0.43), at(0.86, 0.43) + QPointF(0, rail),
+                     at(0.14, 0.33) + QPointF(0, rail)});
+    QPolygonF lower({at(0.14, 0.70), at(0.86, 0.62), at(0.86, 0.62) + QPointF(0, rail),
+                     at(0.14, 0.70) + QPointF(0, rail)});
+    p.drawPolygon(upper);
+    p.drawPolygon(lower);
+
+    static const QColor bars[] = {QColor(0xe5, 0x39, 0x35), QColor(0xfb, 0x8c, 0x00), QColor(0xfd, 0xd8, 0x35),
+                                  QColor(0x43, 0xa0, 0x47), QColor(0x1e, 0x88, 0xe5), QColor(0x39, 0x49, 0xab),
+                                  QColor(0x8e, 0x24, 0xaa), QColor(0xd8, 0x1b, 0x60)};
+    const int count = 8;
+    for (int i = 0; i < count; ++i) {
+        const qreal t = (i + 0.5) / count;
+        const qreal x = 0.17 + t * 0.66;
+        const qreal top = 0.30 + t * 0.12 - 0.03;
+        const qreal bottom = 0.74 - t * 0.10 + 0.03;
+        const QRectF bar(at(x - 0.035, top), at(x + 0.035, bottom));
+        QLinearGradient shade(bar.topLeft(), bar.topRight());
+        shade.setColorAt(0.0, bars[i].lighter(130));
+        shade.setColorAt(0.6, bars[i]);
+        shade.setColorAt(1.0, bars[i].darker(125));
+        p.setPen(QPen(bars[i].darker(160), w / 220));
+        p.setBrush(shade);
+        p.drawRoundedRect(bar, w * 0.01, w * 0.01);
+        p.setBrush(QColor(0xcf, 0xcf, 0xcf));
+        p.setPen(Qt::NoPen);
+        const qreal dot = w * 0.008;
+        p.drawEllipse(QPointF(bar.center().x(), bar.top() + bar.height() * 0.12), dot, dot);
+        p.drawEllipse(QPointF(bar.center().x(), bar.bottom() - bar.height() * 0.12), dot, dot);
+    }
+
+    // Two mallets lying across the bars.
+    auto mallet = [&](QPointF from, QPointF to, const QColor &head) {
+        p.setPen(QPen(QColor(0xd7, 0xb0, 0x7a), w * 0.014, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(from, to);
+        p.setPen(QPen(head.darker(150), w / 250));
+        QRadialGradient ball(to - QPointF(w * 0.01, h * 0.01), w * 0.04);
+        ball.setColorAt(0.0, head.lighter(150));
+        ball.setColorAt(1.0, head);
+        p.setBrush(ball);
+        p.drawEllipse(to, w * 0.035, w * 0.035);
+    };
+    mallet(at(0.30, 0.90), at(0.46, 0.50), QColor(0xc6, 0x28, 0x28));
+    mallet(at(0.74, 0.90), at(0.60, 0.52), QColor(0xc6, 0x28, 0x28));
+}
+
+// A rhea (the ñandú of South America): a big grey-brown running bird with a long neck.
+void drawRhea(QPainter &p, const QRectF &r)
+{
+    const qreal w = r.width(), h = r.height();
+    const QPointF o = r.topLeft();
+    auto at = [&](qreal x, qreal y) { return o + QPointF(w * x, h * y); };
+    drawGroundShadow(p, QRectF(at(0.22, 0.30), at(0.80, 0.90)));
+
+    const QColor legColour(0xb8, 0x9a, 0x6a);
+    p.setPen(QPen(legColour.darker(130), w * 0.022, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    // Legs: thigh, shin and three toes each.
+    for (const auto &[hip, knee, foot] : {std::tuple(at(0.47, 0.60), at(0.43, 0.73), at(0.45, 0.88)),
+                                         std::tuple(at(0.56, 0.60), at(0.60, 0.73), at(0.57, 0.88))}) {
+        QPainterPath leg(hip);
+        leg.lineTo(knee);
+        leg.lineTo(foot);
+        p.drawPath(leg);
+        p.drawLine(foot, foot + QPointF(-w * 0.05, h * 0.01));
+        p.drawLine(foot, foot + QPointF(w * 0.045, h * 0.012));
+        p.drawLine(foot, foot + QPointF(-w * 0.005, h * 0.025));
+    }
+
+    // Body: a shaggy oval, darker on the back, paler below.
+    const QColor feathers(0x8d, 0x84, 0x78);
+    QPainterPath body;
+    body.moveTo(at(0.28, 0.50));
+    body.cubicTo(at(0.30, 0.34), at(0.62, 0.30), at(0.72, 0.42));
+    body.cubicTo(at(0.78, 0.50), at(0.74, 0.62), at(0.62, 0.65));
+    // A ragged lower edge of loose feathers.
+    const int tufts = 7;
+    QPointF last = at(0.62, 0.65);
+    for (int i = 1; i <= tufts; ++i) {
+        const QPointF next = at(0.62 - 0.30 * i / tufts, 0.65 - 0.02 * i / tufts);
+        body.quadTo((last + next) / 2 + QPointF(0, h * 0.035), next);
+        last = next;
+    }
+    body.cubicTo(at(0.26, 0.60), at(0.24, 0.55), at(0.28, 0.50));
+    QLinearGradient bodyShade(at(0.5, 0.32), at(0.5, 0.66));
+    bodyShade.setColorAt(0.0, feathers.darker(120));
+    bodyShade.setColorAt(1.0, feathers.lighter(135));
+    p.setPen(QPen(feathers.darker(170), w / 200));
+    p.setBrush(bodyShade);
+    p.drawPath(body);
+    // A few feather strokes on the wing.
+    p.setPen(QPen(feathers.darker(150), w / 260, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(at(0.40 + i * 0.06, 0.42), at(0.36 + i * 0.06, 0.55));
+
+    // Neck and head, reaching up and forward.
+    QPainterPath neck;
+    neck.moveTo(at(0.64, 0.40));
+    neck.cubicTo(at(0.70, 0.30), at(0.66, 0.20), at(0.70, 0.12));
+    neck.lineTo(at(0.74, 0.13));
+    neck.cubicTo(at(0.72, 0.22), at(0.78, 0.32), at(0.72, 0.45));
+    neck.closeSubpath();
+    QLinearGradient neckShade(at(0.64, 0.2), at(0.76, 0.2));
+    neckShade.setColorAt(0.0, feathers.lighter(115));
+    neckShade.setColorAt(1.0, feathers.darker(110));
+    p.setPen(QPen(feathers.darker(170), w / 220));
+    p.setBrush(neckShade);
+    p.drawPath(neck);
+    p.setBrush(feathers.darker(115));
+    p.drawEllipse(at(0.725, 0.105), w * 0.04, h * 0.035);
+    // Beak and eye.
+    QPolygonF beak({at(0.755, 0.095), at(0.83, 0.115), at(0.755, 0.125)});
+    p.setBrush(QColor(0xd9, 0xc2, 0x8c));
+    p.drawPolygon(beak);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(at(0.735, 0.098), w * 0.007, w * 0.007);
+}
+
+using Drawer = void (*)(QPainter &, const QRectF &);
+
+// The things drawn by hand, by their subject word.
+const QHash<QString, Drawer> &drawnSubjects()
+{
+    static const QHash<QString, Drawer> subjects = {
+        {QStringLiteral("xylophone"), drawXylophone},
+        {QStringLiteral("rhea"), drawRhea},
+    };
+    return subjects;
 }
 
 // Qt's own chatter about the environment of a build step (no XDG_RUNTIME_DIR, ...) is not news.
@@ -340,6 +547,25 @@ int main(int argc, char **argv)
             if (!emojiFontHas(text))
                 return fail(QStringLiteral("%1: the colour emoji font lacks '%2'").arg(name, text));
             drawIcon(p, r, text);
+        } else if (kind == QLatin1String("emoji") || kind == QLatin1String("drawing")) {
+            const QColor colour = cardColour(name, extra);
+            if (!colour.isValid())
+                return fail(QStringLiteral("%1: bad colour '%2'").arg(name, extra));
+            if (kind == QLatin1String("emoji")) {
+                // A card without its thing would be blank: a missing emoji is an error here.
+                if (!emojiFontHas(text))
+                    return fail(QStringLiteral("%1: the colour emoji font has no '%2' (scripts/setup.sh "
+                                               "installs fonts-noto-color-emoji)").arg(name, text));
+                drawCard(p, r, colour);
+                drawEmojiCard(p, r, text);
+            } else {
+                const Drawer drawer = drawnSubjects().value(text.toLower());
+                if (!drawer)
+                    return fail(QStringLiteral("%1: nothing is drawn for '%2' (%3)")
+                                    .arg(name, text, QStringList(drawnSubjects().keys()).join(u", ")));
+                drawCard(p, r, colour);
+                drawer(p, r);
+            }
         } else {
             return fail(QStringLiteral("%1: unknown picture kind '%2'").arg(name, kind));
         }

@@ -22,7 +22,8 @@
 # and "y" by I, as KLDS maps them. Names are upper case; a name listed in one of EXCLUDE_LISTS (the
 # speaker's own list, which can also give a word a better pronunciation) is left out. The list is
 # rewritten only when its content changes, and the build is configured again when an input changes,
-# so a rebuild without changes makes nothing and a new word makes its recording alone.
+# so a rebuild without changes makes nothing and a new word makes its recording alone. The global
+# property KLD_SPEAKER_LEVEL_TEXTS collects the level texts given, for the speakers' content test.
 
 include_guard(GLOBAL)
 
@@ -215,6 +216,11 @@ function(kld_speaker_word_list out_file)
   if(NOT CMAKE_SCRIPT_MODE_FILE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
       ${ARG_VERB_SETS} ${ARG_LEVEL_TEXTS} ${ARG_EXCLUDE_LISTS})
+    # The level texts whose requests the speakers' content test checks.
+    get_property(known GLOBAL PROPERTY KLD_SPEAKER_LEVEL_TEXTS)
+    list(APPEND known ${ARG_LEVEL_TEXTS})
+    list(REMOVE_DUPLICATES known)
+    set_property(GLOBAL PROPERTY KLD_SPEAKER_LEVEL_TEXTS "${known}")
   endif()
   set(items "")
 

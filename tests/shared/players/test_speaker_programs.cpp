@@ -26,8 +26,10 @@ TEST_F(SpeakerPrograms, SpanishSpeakerSaysTheMappedWordsOfADrillSentence)
     ASSERT_TRUE(runToEnd(kSpanishSpeaker, {QStringLiteral("Gram_Y con")}));
     EXPECT_EQ(traced(), (QStringList{QStringLiteral("I"), QStringLiteral("CONN")}));
 
-    ASSERT_TRUE(runToEnd(kSpanishSpeaker, {QStringLiteral("Gram_¡Siéntese!")}));
-    EXPECT_EQ(traced().last(), QStringLiteral("SIÉNTESE"));
+    // Words of the drill's pronoun tables are in every set of sentences.
+    ASSERT_TRUE(runToEnd(kSpanishSpeaker, {QStringLiteral("Gram_¡Tú y ellos!")}));
+    EXPECT_EQ(traced().mid(2), (QStringList{QStringLiteral("TÚ"), QStringLiteral("I"),
+                                            QStringLiteral("ELLOS")}));
 }
 
 TEST_F(SpeakerPrograms, EnglishSpeakerSaysAWholeDrillSentence)

@@ -1,0 +1,71 @@
+// The built PIX: a picture it holds is written to "<its name>.jpg" in the temporary folder; a
+// request that names no picture of its own, or could name a path, touches no file.
+#include "shared/players/player_test_support.h"
+
+#include "platform/paths.h"
+#include "platform/resources.h"
+
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+using namespace kld::test;
+using namespace kld::platform;
+
+namespace {
+
+const QString kPix = QStringLiteral(PIX_PROGRAM);
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file and folder under the course folder, with its size.
+QStringList courseTree()
+{
+    QStringList entries;
+    QDirIterator it(courseFolder(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries << QStringLiteral("%1 %2").arg(it.filePath()).arg(it.fileInfo().size());
+    }
+    entries.sort();
+    return entries;
+}
+
+class PixPlayer : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        ASSERT_TRUE(useResourceBundle(QStringLiteral(PIX_BUNDLE)));
+    }
+};
+
+TEST_F(PixPlayer, WritesAPictureItHoldsUnderItsOwnName)
+{
+    for (const QString &name : {QStringLiteral("Airplane_Pic"), QStringLiteral("kld_logo_pic")}) {
+        ASSERT_TRUE(runToEnd(kPix, {name}));
+        const QString target = tempFolder() + QLatin1Char('/') + name.toUpper() + QStringLiteral(".jpg");
+        EXPECT_EQ(fileBytes(target), loadResource(name)) << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(tempFilePath()));
+}
+
+TEST_F(PixPlayer, ARequestThatIsNoPictureOfItsOwnTouchesNoFile)
+{
+    ASSERT_TRUE(runToEnd(kPix, {QStringLiteral("Airplane_Pic")}));
+    const QStringList before = courseTree();
+    for (const QString &request :
+         {QStringLiteral("../x"), QStringLiteral("../Airplane_Pic"), QStringLiteral("..\\Airplane_Pic"),
+          QStringLiteral("tmp/Airplane_Pic"), QStringLiteral(".."), QStringLiteral("/tmp/x"),
+          QStringLiteral("Spaceship_Pic"), QString()}) {
+        ASSERT_TRUE(runToEnd(kPix, {request})) << request.toStdString();
+        EXPECT_EQ(courseTree(), before) << request.toStdString();
+    }
+}
+
+} // namespace
