@@ -135,8 +135,16 @@ void LessonForm::createHeader()
                           QRect(250, second, 90, 22));
     SortOrder = header(QStringLiteral("SortOrder"), QStringLiteral("0"), QRect(344, second, 28, 22));
     LabHeader[3] = header(QStringLiteral("LabHeader(4)"), QString::fromUtf8(texts::Of.english),
-                          QRect(376, second, 28, 22));
-    MaxSortOrder = header(QStringLiteral("MaxSortOrder"), QStringLiteral("5"), QRect(408, second, 28, 22));
+                          QRect(376, second, 36, 22));
+    MaxSortOrder = header(QStringLiteral("MaxSortOrder"), QStringLiteral("5"), QRect(416, second, 28, 22));
+}
+
+void LessonForm::setHeaderWords()
+{
+    const std::array<const Bilingual *, 4> words{&texts::MaximumLevel, &texts::ActiveLevel, &texts::Sentence,
+                                                 &texts::Of};
+    for (int i = 0; i < 4; ++i)
+        LabHeader[i]->setText(words[i]->forInterface());
 }
 
 bool LessonForm::learnerFound() const

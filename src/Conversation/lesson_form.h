@@ -43,6 +43,9 @@ public:
     virtual void T_MouseMove(int index);
     virtual void Z_MouseMove(int index);
 
+    // The header's words LabHeader(1) to LabHeader(4) in the learner's interface.
+    void setHeaderWords();
+
     // True once LoadUserSettings has written the learner's language names (the design caption
     // "Lang" is gone); a lesson form calls EndWithoutLearner() otherwise.
     bool learnerFound() const;

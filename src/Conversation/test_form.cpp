@@ -33,10 +33,7 @@ void Test::Form_Load()
     platform::setCourseTitleSpanish(spanishInterface());
     Phase->setText(QStringLiteral("1"));
     SortOrder->setText(QStringLiteral("1"));
-    const std::array<const Bilingual *, 4> headers{&texts::MaximumLevel, &texts::ActiveLevel, &texts::Sentence,
-                                                   &texts::Of};
-    for (int i = 0; i < 4; ++i)
-        LabHeader[i]->setText(headers[i]->forInterface());
+    setHeaderWords();
     LoadControlPicture(BtnRestart[0], QString::fromLatin1(res::BtnListen));
     LoadControlPicture(BtnRestart[1], QString::fromLatin1(res::BtnClose));
     LoadControlPicture(BtnRestart[2], QString::fromLatin1(res::BtnHelp));

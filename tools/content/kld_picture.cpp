@@ -271,6 +271,8 @@ void drawIcon(QPainter &p, const QRectF &r, const QString &emoji)
     p.setFont(font);
     p.setPen(Qt::black);
     p.drawText(r, Qt::AlignCenter, emoji);
+}
+
 // --- Picture cards: a thing and no writing ------------------------------------------------
 
 // The card's colour: the one given, else a pale one chosen from the name, so that cards shown one
