@@ -22,7 +22,6 @@ using forms::twips;
 
 constexpr const char *kTagProperty = "Tag";
 constexpr int kFormWidthTwips = 15120;
-constexpr int kButtonTwips = 780;
 
 const QString kPressedLook = QStringLiteral("QLabel { border: 1px solid black; }");
 
@@ -72,7 +71,6 @@ void ConversationForm::createControls()
     FormPic->setMouseTracking(true);
     FormPic->installEventFilter(this);
 
-    const int bottom = height() * kTwipsPerPixel;
     for (int i = 0; i < int(BtnRestart.size()); ++i) {
         QLabel *button = forms::addLabel(this, forms::arrayName(QStringLiteral("BtnRestart"), i));
         button->setScaledContents(true);
@@ -83,12 +81,10 @@ void ConversationForm::createControls()
     }
     // The usual places: Listen/Next at the bottom left with Previous beside it, Close at the bottom
     // right, Help at the top right.
-    const int right = kFormWidthTwips - 360 - kButtonTwips;
-    const int lowest = bottom - 240 - kButtonTwips;
-    placeButton(2, 360, lowest);
-    placeButton(0, 1260, lowest);
-    placeButton(1, right, lowest);
-    placeButton(3, right, 240);
+    placeButton(2, kLeftColumnTwips, bottomRowTwips());
+    placeButton(0, kLeftColumnTwips + 900, bottomRowTwips());
+    placeButton(1, kRightColumnTwips, bottomRowTwips());
+    placeButton(3, kRightColumnTwips, kTopRowTwips);
 
     LabMain = screenLabel(QStringLiteral("LabMain"), QRect(150, height() - 90, 770, 84), 12, true);
     LabMain->setWordWrap(true);
@@ -114,6 +110,11 @@ void ConversationForm::createControls()
     Timer1 = new platform::FormTimer(this);
     Timer2 = new platform::FormTimer(this);
     Timer3 = new platform::FormTimer(this);
+}
+
+int ConversationForm::bottomRowTwips() const
+{
+    return height() * kTwipsPerPixel - kTopRowTwips - kButtonTwips;
 }
 
 void ConversationForm::placeButton(int index, int leftTwips, int topTwips)

@@ -53,8 +53,14 @@ public:
     platform::FormTimer *Timer2 = nullptr;
     platform::FormTimer *Timer3 = nullptr;
 
-    // Places a picture button (twips), as each form lays its buttons out.
+    // Places a picture button (twips), as each form lays its buttons out. The usual places: the
+    // left and right columns, the top row and the bottom row.
     void placeButton(int index, int leftTwips, int topTwips);
+    static constexpr int kButtonTwips = 780;
+    static constexpr int kLeftColumnTwips = 360;
+    static constexpr int kRightColumnTwips = 15120 - 360 - kButtonTwips;
+    static constexpr int kTopRowTwips = 240;
+    int bottomRowTwips() const;
 
 protected:
     // A hidden label holding state, with its design caption.

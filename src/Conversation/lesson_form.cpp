@@ -1,12 +1,15 @@
 #include "lesson_form.h"
 
 #include "form_ops.h"
+#include "kldc_resources.h"
 #include "requests.h"
 #include "texts.h"
 
+#include "platform/resources.h"
 #include "shared/forms/controls.h"
 
 #include <QMouseEvent>
+#include <QPixmap>
 
 namespace kld::conversation {
 
@@ -29,6 +32,16 @@ constexpr int kSentenceLeft = 210;
 constexpr int kSentenceWidth = 758;
 constexpr int kWordWidth = 104;
 constexpr int kWordGap = 4;
+
+// The speaker picture in front of each row, drawn in the form's design.
+QPixmap rowSpeakerPicture()
+{
+    static QPixmap picture;
+    const QString name = QString::fromLatin1(res::RowSpeaker);
+    if (picture.isNull() && platform::hasResource(name))
+        picture.loadFromData(platform::loadResource(name));
+    return picture;
+}
 
 } // namespace
 
@@ -93,6 +106,7 @@ void LessonForm::createRow(int slot, int index, int top)
     QLabel *picture = forms::addLabel(this, forms::arrayName(QStringLiteral("Speaker"), index), {},
                                       QRect(kRowLeft, top, 46, 40));
     picture->setScaledContents(true);
+    picture->setPixmap(rowSpeakerPicture());
     QLabel *language = screenLabel(forms::arrayName(QStringLiteral("Infinitive"), index),
                                    QRect(92, top + 4, 112, 32), 13, true);
     language->setText(kLanguageDesignCaption);

@@ -37,9 +37,10 @@ void Test::Form_Load()
     LoadControlPicture(BtnRestart[0], QString::fromLatin1(res::BtnListen));
     LoadControlPicture(BtnRestart[1], QString::fromLatin1(res::BtnClose));
     LoadControlPicture(BtnRestart[2], QString::fromLatin1(res::BtnHelp));
+    // Listen at the bottom left, Help at the top right.
+    placeButton(0, kLeftColumnTwips, bottomRowTwips());
+    placeButton(2, kRightColumnTwips, kTopRowTwips);
     BtnRestart[3]->hide();
-    for (int index : {1, 5})
-        LoadControlPicture(speaker(index), QString::fromLatin1(res::RowSpeaker));
     LoadFormBackground(this);
     Timer1->setTag(QStringLiteral("Startup"));
     Timer1->setInterval(1000);

@@ -53,8 +53,6 @@ void showLevelOne(test::LessonUnderTest &form)
     const char *buttons[] = {res::BtnPrev, res::BtnClose, res::BtnNext, res::BtnHelp};
     for (int i = 0; i < 4; ++i)
         LoadControlPicture(form.BtnRestart[i], QString::fromLatin1(buttons[i]));
-    for (int index : {1, 5})
-        LoadControlPicture(form.speaker(index), QString::fromLatin1(res::RowSpeaker));
     PrepareSentenceParts(&form);
     ShowSentenceControls(&form, {});
     const QStringList words = form.T5->text().split(QLatin1Char(' '));
