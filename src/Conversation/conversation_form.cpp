@@ -7,6 +7,7 @@
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/controls.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,6 +27,26 @@ constexpr int kFormWidthTwips = 15120;
 const QString kPressedLook = QStringLiteral("QLabel { border: 1px solid black; }");
 
 } // namespace
+
+// Key preview: the form has every key pressed on itself or its controls first.
+class ConversationForm::KeyPreview : public QObject {
+public:
+    explicit KeyPreview(ConversationForm *form) : QObject(form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (!target || (target != m_form && !m_form->isAncestorOf(target)))
+            return false;
+        return m_form->Form_KeyDown(static_cast<QKeyEvent *>(event));
+    }
+
+private:
+    ConversationForm *m_form;
+};
 
 QString tag(const QObject *object)
 {
@@ -60,6 +81,7 @@ ConversationForm::ConversationForm(const QString &name, int heightTwips, QWidget
     platform::setFormCaption(this, name);
     registerProgramForm(this);
     createControls();
+    qApp->installEventFilter(new KeyPreview(this));
 }
 
 ConversationForm::~ConversationForm() = default;
@@ -149,8 +171,9 @@ void ConversationForm::FormPic_MouseMove()
 {
 }
 
-void ConversationForm::Form_KeyDown(int, Qt::KeyboardModifiers)
+bool ConversationForm::Form_KeyDown(QKeyEvent *)
 {
+    return false;
 }
 
 bool ConversationForm::eventFilter(QObject *watched, QEvent *event)
@@ -196,9 +219,5 @@ void ConversationForm::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
-void ConversationForm::keyPressEvent(QKeyEvent *event)
-{
-    Form_KeyDown(event->key(), event->modifiers());
-}
 
 } // namespace kld::conversation

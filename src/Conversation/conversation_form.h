@@ -7,6 +7,8 @@
 //
 // A press on the form itself (its background) drags the window. A picture button's Tag names its
 // current role (tag()/setTag()); a press gives it a pressed look until the release, which clicks it.
+// The form sees every key before its controls do (key preview): Form_KeyDown gets the key pressed
+// anywhere on the form and may swallow it.
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -38,7 +40,8 @@ public:
     virtual void BtnRestart_Click(int index);
     virtual void BtnRestart_MouseMove(int index);
     virtual void FormPic_MouseMove();
-    virtual void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A key pressed on the form or any of its controls, before the control has it; true swallows it.
+    virtual bool Form_KeyDown(QKeyEvent *event);
 
     // Controls.
     QLabel *FormPic = nullptr;
@@ -70,9 +73,9 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    class KeyPreview;
     void createControls();
     QLabel *m_pressed = nullptr;
 };

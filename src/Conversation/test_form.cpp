@@ -9,6 +9,8 @@
 #include "utilities.h"
 
 #include "platform/form_timer.h"
+
+#include <QKeyEvent>
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 
@@ -73,10 +75,12 @@ void Test::BtnRestart_Click(int index)
         GoBackToMenu(this);
 }
 
-void Test::Form_KeyDown(int key, Qt::KeyboardModifiers)
+bool Test::Form_KeyDown(QKeyEvent *event)
 {
-    if (key == Qt::Key_Escape)
-        GoBackToMenu(this);
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    GoBackToMenu(this);
+    return true;
 }
 
 } // namespace kld::conversation

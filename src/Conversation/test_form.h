@@ -14,7 +14,7 @@ public:
     void Timer1_Timer();
     bool SpeakPhrase(const QString &language) override;
     void BtnRestart_Click(int index) override;
-    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    bool Form_KeyDown(QKeyEvent *event) override;
 };
 
 } // namespace kld::conversation

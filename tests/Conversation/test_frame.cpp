@@ -11,7 +11,9 @@
 #include "platform/paths.h"
 #include "shared/forms/loaded_forms.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -231,7 +233,8 @@ TEST_F(MissingLearnerTest, WithALearnerTheTestFormLoadsAndEscHandsBack)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->UserName->text(), test::kLearnerName);
     EXPECT_TRUE(starts().isEmpty());
-    form->Form_KeyDown(Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form->T5, &escape); // the form previews the keys of its controls
     EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Test"));
     EXPECT_EQ(starts(), QStringList{QStringLiteral("KLD|Show Switchboard")});
     EXPECT_TRUE(forms::programEnded());
