@@ -24,6 +24,8 @@
 #   icon       | <NAME> | <W>x<H> | <format> | <emoji>     an emoji alone (transparent in png)
 #   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card
 #   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
+#   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's background (award)
+#   ornament   | <NAME> | <W>x<H> | <format> | <design>       an ornament on a transparent ground
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
 #   text       | <NAME> | <path>                           a UTF-8 text of the source tree, stored in
 #                                                          Windows-1252 with CR LF line ends (a character
@@ -34,6 +36,14 @@
 # reads only its own line (written at configure time into a file that is rewritten only when the
 # line changes): a build with no change in the lists makes nothing, a changed line remakes its item
 # alone. Generated files stay in the build tree.
+#
+#   kld_add_music(<target> NOTES <file.notes> OUTPUT_NAME <name.wav>
+#                 [INSTALL_DESTINATION <dir> | NO_INSTALL])
+#
+# renders the notes file with sox (tools/content/kld_music.cmake describes its lines) into
+# <name.wav> in the target's folder of the build tree, in one build step before the target, and
+# installs it beside the programs (INSTALL_DESTINATION, by default KLD_PROGRAM_DIR). The target's
+# property KLD_MUSIC_FILE names the built file.
 #
 #   kld_add_content_check(<target> HEADER <names header> NAMESPACE <ns> [LIBS <libs>...]
 #                         [TEST_NAME <name>] [WILL_FAIL])
@@ -214,7 +224,7 @@ function(kld_add_content target)
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
 
-      elseif(kind MATCHES "^(background|button|word|symbol|icon|emoji|drawing)$")
+      elseif(kind MATCHES "^(background|button|word|symbol|icon|emoji|drawing|certificate|ornament)$")
         if(NOT rest MATCHES "^[ \t]*([0-9]+)x([0-9]+)[ \t]*\\|[ \t]*([A-Za-z0-9]+)[ \t]*\\|(.*)$")
           _kld_content_fail("${where}" "expected ${kind} | <NAME> | <W>x<H> | <format> | ...")
         endif()
@@ -257,7 +267,8 @@ function(kld_add_content target)
 
       else()
         _kld_content_fail("${where}"
-          "unknown kind '${kind}' (say, silence, cue, background, button, word, symbol, icon, emoji, drawing, file, text)")
+          "unknown kind '${kind}' (say, silence, cue, background, button, word, symbol, icon, emoji, drawing,"
+          " certificate, ornament, file, text)")
       endif()
       list(APPEND outputs "${output}")
       string(APPEND manifest "${name}\t${output}\n")
@@ -292,6 +303,32 @@ function(kld_add_content target)
       set(destination "${KLD_PROGRAM_DIR}")
     endif()
     install(FILES "${bundle}" DESTINATION "${destination}")
+  endif()
+endfunction()
+
+function(kld_add_music target)
+  cmake_parse_arguments(ARG "NO_INSTALL" "NOTES;OUTPUT_NAME;INSTALL_DESTINATION" "" ${ARGN})
+  if(NOT ARG_NOTES OR NOT ARG_OUTPUT_NAME)
+    message(FATAL_ERROR "kld_add_music(${target}): give NOTES and OUTPUT_NAME")
+  endif()
+  get_filename_component(notes "${ARG_NOTES}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT_NAME}")
+  set(script "${_KLD_CONTENT_TEMPLATES}/kld_music.cmake")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -DNOTES=${notes} -DOUTPUT=${output} -DSOX=${KLD_SOX}
+            -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${target}_music -P "${script}"
+    DEPENDS "${notes}" "${script}"
+    COMMENT "Content ${target}: playing ${ARG_OUTPUT_NAME}"
+    VERBATIM)
+  add_custom_target(${target}_music DEPENDS "${output}")
+  add_dependencies(${target} ${target}_music)
+  set_target_properties(${target} PROPERTIES KLD_MUSIC_FILE "${output}")
+  if(NOT ARG_NO_INSTALL)
+    set(destination "${ARG_INSTALL_DESTINATION}")
+    if(NOT destination)
+      set(destination "${KLD_PROGRAM_DIR}")
+    endif()
+    install(FILES "${output}" DESTINATION "${destination}")
   endif()
 endfunction()
 

@@ -21,8 +21,14 @@ if [ ! -f "$course/SRC/KLDSDS.lge" ]; then
   "$makedata" --course "$course" --data data >/dev/null
 fi
 
-# The course has no users until someone names the first administrator.
-if ! "$makedata" --course "$course" --has-admin; then
+# The course has no users until someone names the first administrator (status 1); status 2 means
+# that the data file or the settings cannot be read, and kld-makedata has said why.
+admin=0
+"$makedata" --course "$course" --has-admin || admin=$?
+if [ "$admin" -eq 2 ]; then
+  exit 1
+fi
+if [ "$admin" -eq 1 ]; then
   echo "The course needs its first administrator."
   read -r -p "First and last name: " name
   read -r -p "Learner code (1 English, 2 Spanish as a second language, 3 Español, 4 Inglés como segunda lengua) [1]: " code

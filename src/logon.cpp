@@ -12,6 +12,7 @@
 #include "shared/data/passwords.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
+#include "shared/forms/steps.h"
 #include "shared_state.h"
 #include "system_services.h"
 #include "texts.h"
@@ -190,6 +191,7 @@ void Logon::Form_Load()
 
 void Logon::Timer1_Timer()
 {
+    const forms::Step running(this);
     Timer1->setInterval(0);
     const QString step = Timer1->tag();
     try {
@@ -244,6 +246,7 @@ bool Logon::Form_KeyPress(int key)
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return false;
     if (key == Qt::Key_Escape) {
+        const forms::Step step(this);
         state().MessageText = texts::QuitQuestion.forCode(state().LearnerCode);
         ShowMBox(Modality::Modal);
         if (state().MessageAnswer) {
@@ -323,6 +326,9 @@ long Logon::selectedUserId() const
 
 void Logon::UserName_Click()
 {
+    const forms::Step step(this, kUserStep);
+    if (!step.started())
+        return;
     auto &s = state();
     s.CurrentUserID = selectedUserId();
     try {
@@ -337,10 +343,12 @@ void Logon::UserName_Click()
     BtnRestart[2]->hide();
     m_adminLoggedOn = false;
     BtnOK->setProperty("Tag", QString());
-    QCoreApplication::processEvents();
+    if (!forms::letEventsRun(this))
+        return;
     cLanguage->setText(s.LearnerLanguageName);
     cLanguage->show();
-    QCoreApplication::processEvents();
+    if (!forms::letEventsRun(this))
+        return;
     EnablePasswordEntry(true);
     DisableLessonChoice();
     txtPassword->show();
@@ -358,9 +366,13 @@ void Logon::UserName_GotFocus()
 
 void Logon::BtnOK_Click()
 {
+    const forms::Step step(this, kUserStep);
+    if (!step.started())
+        return;
     const long code = state().LearnerCode;
     platform::setFormCaption(this, QStringLiteral("KLD"));
-    QCoreApplication::processEvents();
+    if (!forms::letEventsRun(this))
+        return;
     const QString incorrect = texts::PromptIncorrectPassword.forCode(code);
     Label1[1]->setText(texts::Select.forCode(code));
     BtnOK->setText(texts::Start.forCode(code));
@@ -379,7 +391,8 @@ void Logon::BtnOK_Click()
             return;
         }
         txtPassword->setFocus();
-        QCoreApplication::processEvents();
+        if (!forms::letEventsRun(this))
+            return;
         if (WrongPasswordCount >= 3) {
             PlayPassingOver(*m_services, texts::PromptGoodbye.forCode(code));
             forms::endProgram();
@@ -414,7 +427,8 @@ void Logon::acceptPassword()
 {
     const long code = state().LearnerCode;
     BtnOK->setEnabled(false);
-    QCoreApplication::processEvents();
+    if (!forms::letEventsRun(this))
+        return;
     BtnOK->setProperty("Tag", QStringLiteral("AlreadyClicked"));
     setTextColour(LabStart[0], QColor(255, 0, 0));
     if (SelectedUserIsAdmin()) {
@@ -429,14 +443,16 @@ void Logon::acceptPassword()
     UsysPrefsSet(QStringLiteral("UserName"), name, QStringLiteral("UserID"), qlonglong(ChosenUserID),
                  QStringLiteral("LastUserName"), name);
     m_services->UserUsysSecInfoSet(name, ChosenUserID);
-    QCoreApplication::processEvents();
+    if (!forms::letEventsRun(this))
+        return;
     txtPassword->hide();
     Apps->clear();
     Apps->addItem(texts::Conversation.forCode(code == 1 || code == 2 ? 1 : 3));
     Apps->addItem(texts::Alphabet.forCode(code == 1 || code == 2 ? 1 : 3));
     Apps->setEnabled(true);
     setTextColour(Apps, QColor(0, 0, 255));
-    QCoreApplication::processEvents();
+    if (!forms::letEventsRun(this))
+        return;
     SendKey(QStringLiteral("F4"));
     ShowLessonChoice();
 }

@@ -62,6 +62,10 @@ public:
     std::array<QLabel *, 3> BtnRestart;
     platform::FormTimer *Timer1;
 
+    // The screen's user steps (the OK step, the name choice, the lesson choice) run one at a time:
+    // a click or key that arrives while one of them waits starts nothing (shared/forms/steps.h).
+    static constexpr const char *kUserStep = "LogonUserStep";
+
     // State of the screen.
     bool LogonStarting = false;
     bool AskingForPassword = false;

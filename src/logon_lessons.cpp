@@ -9,6 +9,7 @@
 #include "platform/system_message.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
+#include "shared/forms/steps.h"
 #include "shared_state.h"
 #include "startup.h"
 #include "shared/forms/controls.h"
@@ -57,6 +58,9 @@ void Logon::showDrill()
 
 void Logon::Apps_Click()
 {
+    const forms::Step step(this, kUserStep);
+    if (!step.started())
+        return;
     const QString lesson = Apps->currentText();
     if (isDrillLesson(lesson)) {
         showDrill();
@@ -76,6 +80,9 @@ void Logon::Apps_Click()
 
 void Logon::LabStart_Click(int index)
 {
+    const forms::Step step(this, kUserStep);
+    if (!step.started())
+        return;
     if (index != 0 || !isDrillLesson(Apps->currentText()))
         return;
     // The offer belongs to the learner who has just logged on, whatever the hand-over row held.

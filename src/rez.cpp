@@ -1,6 +1,6 @@
 #include "rez.h"
 
-#include "person_order.h"
+#include "shared/lessons/person_order.h"
 #include "program_messages.h"
 #include "shared/data/data_access.h"
 

@@ -7,17 +7,16 @@
 #include "platform/wait.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/controls.h"
+#include "shared/forms/pointer.h"
 #include "shared_state.h"
 #include "startup.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
-#include <cmath>
 #include <optional>
 
 namespace kld {
@@ -77,18 +76,6 @@ std::optional<PointerTarget> pointerTarget(int pointerCase)
     }
 }
 
-// The point of a control (or of the form) in screen coordinates. The form's own geometry is mapped
-// to the screen, which is the same point the centred-form formula gives, wherever the form stands.
-std::optional<QPointF> controlPoint(const QWidget *form, const QString &name, double fx, double fy)
-{
-    const QWidget *target = name.isEmpty() ? form : forms::control(form, name);
-    if (!target)
-        return std::nullopt;
-    const QRect inner = target->rect();
-    const QPoint origin = target->mapToGlobal(QPoint(0, 0));
-    return QPointF(origin.x() + fx * inner.width(), origin.y() + fy * inner.height());
-}
-
 } // namespace
 
 void System::GetMetrics(const QWidget *form)
@@ -142,8 +129,7 @@ bool System::WrongTableName(const QString &mode)
 
 void System::SetMousePointerPosition(float x, float y)
 {
-    // Rounded half to even, as the pointer call expects whole pixels.
-    QCursor::setPos(int(std::nearbyint(x)), int(std::nearbyint(y)));
+    forms::movePointer(QPointF(x, y));
 }
 
 void System::PlayWave(const QString &name, bool, QString next)
@@ -204,9 +190,9 @@ void MovePointerTo(const QWidget *form, int pointerCase)
     System services;
     services.GetMetrics(form);
     if (const auto target = pointerTarget(pointerCase)) {
-        if (const auto x = controlPoint(form, target->controlX, target->fx, target->fy))
+        if (const auto x = forms::screenPoint(form, target->controlX, target->fx, target->fy))
             s.PointerX = float(x->x());
-        if (const auto y = controlPoint(form, target->controlY, target->fx, target->fy))
+        if (const auto y = forms::screenPoint(form, target->controlY, target->fx, target->fy))
             s.PointerY = float(y->y()) + target->addY;
     }
     QCoreApplication::processEvents();

@@ -18,10 +18,6 @@ inline const QString Refusal = QStringLiteral(
     "There was a problem loading The Quorvin Method or the program is already open.\r\n\r\n"
     "Hubo un problema con la operación de El Método Quorvin o el programa ya está abierto.");
 
-// The message box.
-inline constexpr Bilingual BoxTitle{"KLD", "El Método Quorvin"};
-inline constexpr Bilingual BoxCancel{"Cancel", "Cancelar"};
-
 // The logon screen and its lesson choice.
 inline constexpr Bilingual Name{"Name", "Nombre"};
 inline constexpr Bilingual Password{"Password", "Contraseña"};

@@ -35,7 +35,7 @@ void serve(const QString &request)
     if (name.isEmpty())
         return;
     const players::PlayerWindow window(QString::fromLatin1(players::kNumbersCaption));
-    players::PlayerSystem system({players::MissingRecording::Raise, {}, {}});
+    players::PlayerSystem system(players::MissingRecording::Raise);
     try {
         system.PlayWave(name);
     } catch (const platform::RuntimeError &) {

@@ -28,6 +28,8 @@ std::recursive_mutex &soundMutex()
 
 bool g_audioStarted = false;
 bool g_exitHookSet = false;
+// Counts the audio subsystem's starts: a device of an earlier start was closed with it.
+quint64 g_audioGeneration = 0;
 
 void quitAudioAtExit()
 {
@@ -50,6 +52,7 @@ bool startAudio()
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     g_audioStarted = true;
+    ++g_audioGeneration;
     if (!g_exitHookSet) {
         g_exitHookSet = true;
         std::atexit(quitAudioAtExit);
@@ -226,6 +229,61 @@ bool SoundSequence::playResource(const QString &name)
     if (!m_device)
         m_device = std::make_unique<Device>();
     return m_device->session.play(bytes, canonicalResourceName(name));
+}
+
+BackgroundPlay::~BackgroundPlay()
+{
+    stop();
+}
+
+bool BackgroundPlay::start(const QString &wavPath)
+{
+    std::lock_guard lock(soundMutex());
+    stop();
+    if (!QFileInfo(wavPath).isFile() || !startAudio())
+        return false;
+    SDL_AudioSpec spec;
+    Uint8 *buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(QFile::encodeName(wavPath).constData(), &spec, &buffer, &length))
+        return false;
+    SDL_AudioSpec have;
+    SDL_AudioSpec want = spec;
+    want.samples = bufferSamples(spec.freq);
+    want.callback = nullptr;
+    want.userdata = nullptr;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        SDL_FreeWAV(buffer);
+        return false;
+    }
+    const bool queued = SDL_QueueAudio(device, buffer, length) == 0;
+    SDL_FreeWAV(buffer); // the queue holds its own copy
+    if (!queued) {
+        SDL_CloseAudioDevice(device);
+        return false;
+    }
+    m_device = device;
+    m_audioGeneration = g_audioGeneration;
+    traceSound(QFileInfo(wavPath).fileName());
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void BackgroundPlay::stop()
+{
+    std::lock_guard lock(soundMutex());
+    // A device of an earlier start of the audio subsystem was closed when it shut down.
+    if (m_device != 0 && g_audioStarted && m_audioGeneration == g_audioGeneration)
+        SDL_CloseAudioDevice(m_device);
+    m_device = 0;
+}
+
+bool BackgroundPlay::isPlaying() const
+{
+    std::lock_guard lock(soundMutex());
+    return m_device != 0 && g_audioStarted && m_audioGeneration == g_audioGeneration
+        && SDL_GetQueuedAudioSize(m_device) > 0;
 }
 
 void traceSound(const QString &name)

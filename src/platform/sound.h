@@ -11,9 +11,14 @@
 // SDL_AUDIODRIVER=disk writes the samples to $SDL_DISKAUDIOFILE (every opened device truncates it;
 // SDL_DISKAUDIODELAY=0 writes without waiting).
 //
+// A background play (BackgroundPlay) is the exception: a WAV file, such as a program's music, is
+// started and left playing on a device of its own while the program goes on; stopping it closes
+// that device.
+//
 // Sound trace: when the environment variable KLD_SOUND_TRACE names a file, every recording played by
-// name (playResource()) appends its stored name, one line each, the moment it starts to play. Lines
-// are appended with one write each, so several programs may share the file.
+// name (playResource()) appends its stored name, one line each, the moment it starts to play, and a
+// background play its file name. Lines are appended with one write each, so several programs may
+// share the file.
 //
 // Qt Core only: players link this with SDL2 and nothing else.
 #include <QByteArray>
@@ -63,6 +68,28 @@ private:
 
 // Appends a name to the sound trace, when there is one (playResource() does this itself).
 void traceSound(const QString &name);
+
+// A WAV file played once in the background: start() returns as soon as the samples are queued and
+// the device plays them on its own. stop(), a second start() and the destructor close the device,
+// so unloading the object that owns the play silences it.
+class BackgroundPlay {
+public:
+    BackgroundPlay() = default;
+    ~BackgroundPlay();
+    BackgroundPlay(const BackgroundPlay &) = delete;
+    BackgroundPlay &operator=(const BackgroundPlay &) = delete;
+
+    // Starts the file; false, silently, when it is missing, is no WAV file SDL can play, or there is
+    // no audio device. A started play is traced under the file's name ("Plovik.wav").
+    bool start(const QString &wavPath);
+    void stop();
+    // True while the device still has samples to play.
+    bool isPlaying() const;
+
+private:
+    quint32 m_device = 0;
+    quint64 m_audioGeneration = 0; // the audio subsystem's start the device belongs to
+};
 
 // Releases SDL's audio subsystem; the next play or query starts it again (and reads SDL_AUDIODRIVER
 // again). Programs need not call it.

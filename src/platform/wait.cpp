@@ -10,11 +10,18 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 
 namespace kld::platform {
 namespace {
 
 constexpr int kPollMs = 50;
+
+std::atomic<bool> &endRequested()
+{
+    static std::atomic<bool> requested{false};
+    return requested;
+}
 
 // Sleeps for up to `ms`, running the thread's events meanwhile when asked and possible.
 void pause(int ms, bool processEvents,
@@ -24,7 +31,9 @@ void pause(int ms, bool processEvents,
     if (processEvents && app && app->thread() == QThread::currentThread()) {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec(flags);
+        // A loop refuses to run while the application is quitting; sleep instead of spinning.
+        if (loop.exec(flags) < 0)
+            QThread::msleep(ms);
     } else {
         QThread::msleep(ms);
     }
@@ -37,7 +46,7 @@ bool waitFor(const QString &caption, bool wantPresent, const CaptionWait &wait)
         if (captionExists(caption) == wantPresent)
             return true;
         // The child's end may have changed the caption: one more look decides.
-        if (deadline.hasExpired() || (wait.child && wait.child->hasExited()))
+        if (programEndRequested() || deadline.hasExpired() || (wait.child && wait.child->hasExited()))
             return captionExists(caption) == wantPresent;
         pause(int(std::min<qint64>(kPollMs, std::max<qint64>(deadline.remainingTime(), 1))),
               wait.processEvents);
@@ -45,6 +54,21 @@ bool waitFor(const QString &caption, bool wantPresent, const CaptionWait &wait)
 }
 
 } // namespace
+
+void requestProgramEnd()
+{
+    endRequested() = true;
+}
+
+bool programEndRequested()
+{
+    return endRequested();
+}
+
+void clearProgramEndRequest()
+{
+    endRequested() = false;
+}
 
 bool waitWhileCaption(const QString &caption, const CaptionWait &wait)
 {
@@ -64,7 +88,7 @@ bool waitForExit(const StartedProgram &child, int boundMs)
     for (;;) {
         if (child.hasExited())
             return true;
-        if (deadline.hasExpired())
+        if (deadline.hasExpired() || programEndRequested())
             return false;
         pause(int(std::min<qint64>(kPollMs / 5, std::max<qint64>(deadline.remainingTime(), 1))), true,
               QEventLoop::ExcludeUserInputEvents);

@@ -2,7 +2,7 @@
 // A drill form stand-in over a data file built from the shipped content, with the program-wide
 // tables, the person order and the message hook reset for every test.
 #include "fake_drill_form.h"
-#include "person_order.h"
+#include "shared/lessons/person_order.h"
 #include "program_messages.h"
 #include "rez.h"
 #include "support/data_fixture.h"

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +25,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace kld;
 
@@ -354,4 +358,47 @@ TEST_F(LessonPrograms, DecliningBothQuestionsKeepsTheLessonChoice)
     EXPECT_TRUE(logon->isVisible());
     EXPECT_TRUE(logon->Apps->isVisibleTo(logon));
     EXPECT_EQ(userColumn(7, "REZScore").toInt(), 400);
+}
+
+TEST_F(LessonPrograms, DuringTheCertificateWaitInputStartsNothingAndEscEndsAtOnce)
+{
+    finishCourse(7);
+    qputenv("KLD_TEST_CERTIFICATE_DELAY_MS", "8000");   // the certificate is slow to show
+    Logon *logon = start(7, QStringLiteral("José Pérez"));
+    typePassword(logon, QStringLiteral("Clave7"));
+    logon->Apps->setCurrentIndex(0);
+    answerBoxes({0, 0, 1, 1});   // print the certificate: OK; quit: OK; any box more: Cancel
+
+    // While the screen waits for the certificate: a second click on the prompt line and Enter on
+    // the lesson list, then Esc.
+    QTimer::singleShot(400, logon, [logon] {
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(logon->LabStart[0], &click);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(logon->Apps, &enter);
+        emit logon->Apps->activated(0);   // what Enter in the open list does
+    });
+    QTimer::singleShot(800, logon, [logon] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(logon, &escape);
+    });
+    const std::clock_t cpuBefore = std::clock();
+    QElapsedTimer clock;
+    clock.start();
+    logon->LabStart_Click(0);
+    const qint64 waited = clock.elapsed();
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    qunsetenv("KLD_TEST_CERTIFICATE_DELAY_MS");
+
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_LT(waited, 6000) << "the wait ends with the program, not at its bound";
+    EXPECT_LT(cpuSeconds, 0.5 * waited / 1000.0) << "the wait sleeps between its looks";
+    EXPECT_EQ(boxTexts, (QStringList{QStringLiteral("¿Desea imprimir el certificado?"),
+                                     QStringLiteral("¿Quiéres cerrar El Método Quorvin?")}))
+        << "no second offer, and no box after the end";
+    EXPECT_EQ(drillsShown, 0);
+    EXPECT_EQ(started(1), QStringList{QStringLiteral("[KLDPlovik]")});
+    QThread::msleep(300);
+    EXPECT_EQ(started(1).size(), 1);
 }

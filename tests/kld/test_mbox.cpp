@@ -1,11 +1,15 @@
-// The main program's message box: questions, answers, language and layout.
+// The main program's message box: MessageText in, MessageAnswer out, over the course's shared box
+// (whose variants are tested in tests/shared/forms).
 #include "kld_fixture.h"
 #include "mbox.h"
 #include "platform/form_timer.h"
 #include "platform/widgets/published_caption.h"
+#include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -42,6 +46,7 @@ TEST_F(MessageBox, AQuestionMarkAnywhereMakesAQuestion)
     for (const auto &c : cases) {
         MBox *box = open(QString::fromUtf8(c.text));
         EXPECT_EQ(box->isQuestion(), c.question) << c.text;
+        EXPECT_EQ(box->Msg->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(box->Lab[0]->isVisibleTo(box), c.question);
         EXPECT_EQ(box->Lab[1]->isVisibleTo(box), c.question);
         EXPECT_EQ(box->Lab[2]->isVisibleTo(box), !c.question);
@@ -49,29 +54,33 @@ TEST_F(MessageBox, AQuestionMarkAnywhereMakesAQuestion)
     }
 }
 
-TEST_F(MessageBox, AnswersByButtonAndKey)
+TEST_F(MessageBox, AnswersByButtonKeyOrCloseAndNeverCarriesAnEarlierTrue)
 {
     const struct {
         const char *text;
-        bool before;
         std::function<void(MBox *)> answer;
         bool after;
     } cases[] = {
-        {"Go on?", false, [](MBox *b) { b->Lab_Click(0); }, true},
-        {"Go on?", true, [](MBox *b) { b->Lab_Click(1); }, false},
-        {"Done.", true, [](MBox *b) { b->Lab_Click(2); }, false},
-        {"Go on?", false, [](MBox *b) { b->Form_KeyDown(Qt::Key_Return); }, true},
-        {"Done.", true, [](MBox *b) { b->Form_KeyDown(Qt::Key_Return); }, false},
-        // Esc answers as Cancel, even after an earlier OK.
-        {"Go on?", true, [](MBox *b) { b->Form_KeyDown(Qt::Key_Escape); }, false},
-        {"Go on?", true, [](MBox *b) { b->Form_KeyDown(Qt::Key_A); }, true},
+        {"Go on?", [](MBox *b) { b->Lab_Click(0); }, true},
+        {"Go on?", [](MBox *b) { b->Lab_Click(1); }, false},
+        {"Done.", [](MBox *b) { b->Lab_Click(2); }, false},
+        {"Go on?", [](MBox *b) { b->Form_KeyDown(Qt::Key_Return); }, true},
+        {"Done.", [](MBox *b) { b->Form_KeyDown(Qt::Key_Return); }, false},
+        {"Go on?", [](MBox *b) { b->Form_KeyDown(Qt::Key_Escape); }, false},
+        {"Go on?",
+         [](MBox *b) {
+             QCloseEvent close;   // the window manager's close, Alt+F4
+             QApplication::sendEvent(b->windowHandle(), &close);
+         },
+         false},
     };
     for (const auto &c : cases) {
-        state().MessageAnswer = c.before;
+        state().MessageAnswer = true;   // left by an earlier OK
         MBox *box = open(QString::fromLatin1(c.text));
         c.answer(box);
         EXPECT_EQ(state().MessageAnswer, c.after) << c.text;
-        box->close();
+        EXPECT_FALSE(box->isVisible());
+        test::closeAllForms();
     }
 }
 
@@ -87,20 +96,13 @@ TEST_F(MessageBox, SpanishInterfaceCaptions)
     }
 }
 
-TEST_F(MessageBox, LongerTextsMakeATallerBoxWithTheButtonsAtTheBottom)
+TEST_F(MessageBox, ThePointerGoesOnTheFirstButtonAndIsRemembered)
 {
-    int previousHeight = 0;
-    for (int repeat : {1, 8, 20}) {
-        MBox *box = open(QStringLiteral("A line of the message text. ").repeated(repeat));
-        EXPECT_GT(box->height(), previousHeight);
-        previousHeight = box->height();
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(box->Cmd[i]->y(), box->height() - 70);
-            EXPECT_EQ(box->Lab[i]->y(), box->height() - 59);
-        }
-        EXPECT_LE(box->Msg->geometry().bottom(), box->Cmd[0]->y());
-        box->close();
-    }
+    MBox *box = open(QStringLiteral("Done."));
+    const QPoint face = box->Cmd[0]->mapToGlobal(QPoint(box->Cmd[0]->width() / 2, 0));
+    const QPoint word = box->Lab[0]->mapToGlobal(QPoint(0, 0));
+    EXPECT_NEAR(state().PointerX, face.x(), 1);
+    EXPECT_NEAR(state().PointerY, word.y() + 1.2 * box->Lab[0]->height(), 1);
 }
 
 TEST_F(MessageBox, ModelessReturnsAtOnceAndModalWaitsWhileTimersTick)
@@ -126,4 +128,19 @@ TEST_F(MessageBox, ModelessReturnsAtOnceAndModalWaitsWhileTimersTick)
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_GT(ticks, 3);
     EXPECT_TRUE(state().MessageAnswer);
+}
+
+TEST_F(MessageBox, NothingShowsAfterTheProgramHasEnded)
+{
+    state().MessageAnswer = true;
+    forms::endProgram();
+    state().MessageText = QStringLiteral("Do you want to quit The Quorvin Method?");
+    EXPECT_EQ(ShowMBox(Modality::Modal), nullptr);
+    EXPECT_EQ(ShowMBox(Modality::Modeless), nullptr);
+    EXPECT_FALSE(state().MessageAnswer);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MBox *>(widget)) {
+            EXPECT_FALSE(widget->isVisible());
+        }
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <functional>
 #include <optional>
 
 using namespace kld::platform;
@@ -79,6 +81,47 @@ TEST_F(WaitingOnCaptions, WaitForExitEndsWithTheChildOrAtItsBound)
     EXPECT_LT(clock.elapsed(), 4000);
 
     EXPECT_FALSE(waitForExit(StartedProgram(), kGenerousMs)) << "no program: nothing to wait for";
+}
+
+// Asked to end, a program winds up at once: a running wait returns, and so does every later one.
+TEST_F(WaitingOnCaptions, TheProgramsEndCutsEveryWaitShort)
+{
+    const StartedProgram slow = startChild({QStringLiteral("sleep"), QStringLiteral("15000")});
+    const ScopedCaption busy(QStringLiteral("KLDSpeaker"));
+    const struct {
+        const char *wait;
+        std::function<bool()> run;
+    } waits[] = {
+        {"until", [] { return waitUntilCaption(QStringLiteral("KLDNeverThere"), {kGenerousMs}); }},
+        {"while", [] { return waitWhileCaption(QStringLiteral("KLDSpeaker"), {kGenerousMs}); }},
+        {"exit", [&slow] { return waitForExit(slow, kGenerousMs); }},
+    };
+    for (const auto &wait : waits) {
+        SCOPED_TRACE(wait.wait);
+        QTimer::singleShot(100, [] { requestProgramEnd(); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(wait.run());
+        EXPECT_LT(clock.elapsed(), kGenerousMs / 4);
+        clock.restart();
+        EXPECT_FALSE(wait.run()) << "a wait after the end does not wait";
+        EXPECT_LT(clock.elapsed(), kGenerousMs / 4);
+        clearProgramEndRequest();
+    }
+}
+
+// A wait sleeps between its looks: over a second of waiting, the process uses a small part of a
+// second of processor time (a spinning wait would use nearly all of it).
+TEST_F(WaitingOnCaptions, WaitingLeavesTheProcessorIdle)
+{
+    for (bool processEvents : {true, false}) {
+        const std::clock_t before = std::clock();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(waitUntilCaption(QStringLiteral("KLDNeverThere"), {1000, nullptr, processEvents}));
+        const double cpuSeconds = double(std::clock() - before) / CLOCKS_PER_SEC;
+        EXPECT_LT(cpuSeconds, 0.5 * clock.elapsed() / 1000.0) << "events " << processEvents;
+    }
 }
 
 // A timer withdraws the caption; only a wait that lets events run can see it go.

@@ -11,6 +11,8 @@
 //   icon       | <NAME> | <W>x<H> | <format> | <emoji>
 //   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]
 //   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]
+//   certificate| <NAME> | <W>x<H> | <format> | <design>        award
+//   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
 //
 // Backgrounds are a gradient of their colour with an optional title; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
@@ -21,8 +23,11 @@
 // Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
 // draws the emoji alone, "drawing" one of the few things that have no emoji (drawnSubjects()), each
 // on a pale card of the colour given (or one chosen from the name).
+// Certificates and their ornaments are drawn by certificate_art.cpp.
 // The format is any that Qt's image writers know (jpg, bmp, png, ...). Runs with Qt's offscreen
 // platform; the output is written whole or not at all.
+#include "certificate_art.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -517,8 +522,9 @@ int main(int argc, char **argv)
     const QString text = fields.at(4);
     const QString extra = fields.size() > 5 ? fields.at(5) : QString();
 
-    // Icons keep a transparent ground where the format has one.
-    const bool transparent = kind == QLatin1String("icon") && format == "png";
+    // Icons and ornaments keep a transparent ground (in formats that keep it); ornaments lie over
+    // other pictures.
+    const bool transparent = kind == QLatin1String("ornament") || (kind == QLatin1String("icon") && format == "png");
     QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(transparent ? Qt::transparent : Qt::white);
     {
@@ -568,6 +574,12 @@ int main(int argc, char **argv)
                 drawCard(p, r, colour);
                 drawer(p, r);
             }
+        } else if (kind == QLatin1String("certificate") && text == QLatin1String("award")) {
+            kld::art::drawAwardBackground(p, r.size());
+        } else if (kind == QLatin1String("ornament") && text == QLatin1String("star-wreath")) {
+            kld::art::drawStarInWreath(p, r);
+        } else if (kind == QLatin1String("certificate") || kind == QLatin1String("ornament")) {
+            return fail(QStringLiteral("%1: no %2 design '%3'").arg(name, kind, text));
         } else {
             return fail(QStringLiteral("%1: unknown picture kind '%2'").arg(name, kind));
         }

@@ -49,7 +49,7 @@ public:
 
     void follow()
     {
-        if (!m_form->isWindow())
+        if (m_withdrawn || !m_form->isWindow())
             m_caption.reset();
         else if (m_caption)
             m_caption->rename(formCaption(m_form));
@@ -58,6 +58,12 @@ public:
     }
 
     void retitle() { m_form->setWindowTitle(courseTitle()); }
+
+    void withdraw()
+    {
+        m_withdrawn = true;
+        follow();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -70,6 +76,7 @@ protected:
 private:
     QWidget *m_form;
     std::optional<ScopedCaption> m_caption;
+    bool m_withdrawn = false;
 };
 
 } // namespace
@@ -85,6 +92,11 @@ void setFormCaption(QWidget *form, const QString &caption)
 {
     form->setProperty(kCaptionProperty, caption);
     static_cast<CaptionPublisher *>(publishCaption(form))->follow();
+}
+
+void withdrawCaption(QWidget *form)
+{
+    static_cast<CaptionPublisher *>(publishCaption(form))->withdraw();
 }
 
 QString formCaption(const QWidget *form)

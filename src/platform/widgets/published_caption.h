@@ -23,6 +23,10 @@ QObject *publishCaption(QWidget *form);
 void setFormCaption(QWidget *form, const QString &caption);
 QString formCaption(const QWidget *form);
 
+// Stops publishing the form's caption for good (the form is being unloaded): other programs no
+// longer find it, whatever caption the form is given afterwards.
+void withdrawCaption(QWidget *form);
+
 // The course's name as people read it: "The Quorvin Method", or "El Método Quorvin" for the Spanish
 // interface. Changing the language retitles every published form of the program.
 QString courseTitle();

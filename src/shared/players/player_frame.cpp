@@ -56,6 +56,8 @@ std::optional<QString> requestFromCommandLine(int argc, char **argv)
 
 PlayerSystem::PlayerSystem() : PlayerSystem(Options{}) {}
 
+PlayerSystem::PlayerSystem(MissingRecording missing) : PlayerSystem(Options{missing, {}, {}}) {}
+
 PlayerSystem::PlayerSystem(Options options) : m_options(std::move(options)) {}
 
 void PlayerSystem::PlayWave(const QString &name, const QString &next)

@@ -6,7 +6,7 @@
 //   {
 //       return kld::players::runPlayer(argc, argv, [](const QString &request) {
 //           const kld::players::PlayerWindow window(kld::players::kSpeakerCaption);
-//           kld::players::PlayerSystem system({kld::players::MissingRecording::Skip});
+//           kld::players::PlayerSystem system(kld::players::MissingRecording::Skip);
 //           system.PlayWave(request, QStringLiteral("$75MS"));
 //       });
 //   }
@@ -80,6 +80,7 @@ public:
     };
 
     PlayerSystem(); // missing recordings skipped, no log
+    explicit PlayerSystem(MissingRecording missing); // no log
     explicit PlayerSystem(Options options);
 
     // Plays name and then, when it is not empty, next, each to its end. A missing one is dealt

@@ -1,6 +1,7 @@
 // Stands in for the certificate program in tests: with the argument KLDPlovik it shows (publishes)
-// a window captioned "Certificate" for a few seconds; it appends its arguments to
-// $KLD_TEST_CERTIFICATE_LOG, one run a line, as "[first|second]".
+// a window captioned "Certificate" for a few seconds, after $KLD_TEST_CERTIFICATE_DELAY_MS when
+// that is set (a slow start); it appends its arguments to $KLD_TEST_CERTIFICATE_LOG, one run a
+// line, as "[first|second]".
 #include "platform/captions.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     log.close();
     if (arguments != QStringList{QStringLiteral("KLDPlovik")})
         return 0;
+    QThread::msleep(qEnvironmentVariableIntValue("KLD_TEST_CERTIFICATE_DELAY_MS"));
     kld::platform::ScopedCaption window(QStringLiteral("Certificate"));
     QThread::sleep(5);
     return 0;

@@ -1,5 +1,5 @@
 // The person order of the test phase: chosen from the second of the clock, never twice the same index.
-#include "person_order.h"
+#include "shared/lessons/person_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,43 @@
+#include "award_main.h"
+
+#include "older_user.h"
+#include "platform/runtime_error.h"
+#include "platform/system_message.h"
+#include "platform/widgets/published_caption.h"
+#include "show_message.h"
+#include "yeehaa.h"
+
+namespace kld::award {
+
+AwardState &state()
+{
+    static AwardState values;
+    return values;
+}
+
+void installMessageHandler()
+{
+    platform::setSystemMessageHandler([](const QString &text, const QString &) { ShowMessage(text, 0); });
+}
+
+Yeehaa *Main(const QStringList &arguments)
+{
+    if (arguments != QStringList{QString::fromLatin1(kArgument)})
+        return nullptr;
+    try {
+        {
+            const User user;
+            state().LearnerID = user.UserID;
+        }
+        auto *form = new Yeehaa;
+        if (!form->Form_Load())
+            return nullptr; // the form ended the program and is being unloaded
+        platform::showWithStyle(form);
+        return form;
+    } catch (const platform::RuntimeError &e) {
+        ShowMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()), 0);
+        return nullptr;
+    }
+}
+
+} // namespace kld::award

@@ -1,0 +1,155 @@
+#include "certificate_window.h"
+
+#include "platform/paths.h"
+#include "platform/widgets/published_caption.h"
+#include "shared/forms/controls.h"
+#include "shared/forms/loaded_forms.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace kld::certificate {
+
+QString musicPath()
+{
+    return platform::programPath(QStringLiteral("Plovik.wav"));
+}
+
+void endCertificateProgram()
+{
+    forms::endProgram();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+CertificateWindow::CertificateWindow(const QSize &sizeTwips, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      Timer1(new platform::FormTimer(this))
+{
+    setFixedSize(sizeTwips.width() / forms::kTwipsPerPixel, sizeTwips.height() / forms::kTwipsPerPixel);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_DeleteOnClose); // closing unloads: the music stops, the program ends
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    forms::registerForm(this);
+    Timer1->setInterval(0);
+    connect(Timer1, &platform::FormTimer::tick, this, &CertificateWindow::Timer1_Timer);
+}
+
+CertificateWindow::~CertificateWindow()
+{
+    m_music.stop();
+}
+
+void CertificateWindow::publishCertificateCaption()
+{
+    platform::setFormCaption(this, QString::fromLatin1(kCertificateCaption));
+}
+
+void CertificateWindow::startMusic()
+{
+    m_music.start(musicPath()); // a missing file is silence
+}
+
+void CertificateWindow::startEndTimer()
+{
+    m_endTimerCount = 0;
+    Timer1->setInterval(kEndTimerInterval);
+}
+
+void CertificateWindow::Timer1_Timer()
+{
+    if (m_endTimerCount >= 2) {
+        Timer1->setInterval(0);
+        endCertificateProgram();
+        return;
+    }
+    ++m_endTimerCount;
+    endTimerTick(m_endTimerCount);
+}
+
+void CertificateWindow::endTimerTick(int)
+{
+}
+
+void CertificateWindow::setBackground(const QPixmap &picture)
+{
+    m_background = picture;
+    update();
+}
+
+QLabel *CertificateWindow::makeLabelButton(int index, const QString &text, const QFont &font, const QRect &place)
+{
+    QLabel *button = forms::addLabel(this, forms::arrayName(QStringLiteral("LabOK"), index), text, place);
+    button->setTextFormat(Qt::PlainText);
+    button->setFont(font);
+    button->setAlignment(Qt::AlignCenter);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMouseTracking(true);
+    button->installEventFilter(this);
+    LabOK.at(index) = button;
+    return button;
+}
+
+void CertificateWindow::setUnderlined(QLabel *button, bool underlined)
+{
+    if (!button)
+        return;
+    QFont font = button->font();
+    font.setUnderline(underlined);
+    button->setFont(font);
+}
+
+void CertificateWindow::LabOK_MouseMove(int index)
+{
+    setUnderlined(LabOK.at(index), true);
+}
+
+void CertificateWindow::Form_MouseMove()
+{
+    for (QLabel *button : LabOK)
+        setUnderlined(button, false);
+}
+
+void CertificateWindow::paintEvent(QPaintEvent *)
+{
+    if (m_background.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_background);
+}
+
+void CertificateWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    Form_MouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int index = 0; index < int(LabOK.size()); ++index) {
+        if (watched != LabOK.at(index))
+            continue;
+        if (event->type() == QEvent::MouseMove) {
+            LabOK_MouseMove(index);
+            return true; // not passed on to the window, whose own pointer handler removes the underline
+        } else if (event->type() == QEvent::MouseButtonRelease
+                   && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+                   && LabOK.at(index)->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            LabOK_Click(index);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kld::certificate

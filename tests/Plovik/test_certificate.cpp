@@ -1,0 +1,213 @@
+// The certificate machinery: fonts and their stand-ins, the English date, the print geometry,
+// labels that never cut a name, and the one-value reads of the data file.
+#include "certificate_clock.h"
+#include "certificate_fonts.h"
+#include "certificate_print.h"
+#include "certificate_reader.h"
+#include "fitted_label.h"
+#include "platform/paths.h"
+#include "shared/data/data_access.h"
+#include "support/data_fixture.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+using namespace kld;
+using namespace kld::certificate;
+
+TEST(CertificateFonts, EveryDesignFamilyHasAnInstalledStandInThatDrawsAccents)
+{
+    ASSERT_FALSE(fontStandIns().isEmpty());
+    for (const FontStandIn &standIn : fontStandIns()) {
+        const QFont font = certificateFont(standIn.designFamily, 24);
+        const QString drawnWith = QFontInfo(font).family();
+        // fontconfig may add a foundry: "C059 [urw]".
+        EXPECT_TRUE(drawnWith.startsWith(standIn.family, Qt::CaseInsensitive))
+            << standIn.designFamily.toStdString() << " is drawn with " << drawnWith.toStdString()
+            << ", not " << standIn.family.toStdString() << ": is its package installed (scripts/setup.sh)?";
+        const QFontMetricsF metrics(font);
+        for (const QChar c : kAccentedLetters)
+            EXPECT_TRUE(metrics.inFont(c)) << standIn.family.toStdString() << " lacks " << QString(c).toStdString();
+    }
+}
+
+TEST(CertificateFonts, SizesArePointsOfTheLayoutAndTheHeavySerifIsBold)
+{
+    const QFont name = certificateFont(QStringLiteral("Kunstler Script"), 48, true);
+    EXPECT_EQ(name.pixelSize(), 64); // 48 points = 960 twips = 64 pixels
+    EXPECT_TRUE(name.bold());
+    const QFont date = certificateFont(QStringLiteral("Elephant"), 24);
+    EXPECT_EQ(date.pixelSize(), 32);
+    EXPECT_EQ(date.weight(), QFont::Bold);
+    EXPECT_EQ(certificateFont(QStringLiteral("Arial"), 12).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST(CertificateDate, EnglishMonthNamesInAnyLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    const struct {
+        QDate date;
+        const char *text;
+    } cases[] = {
+        {QDate(2026, 12, 16), "December 16, 2026"},
+        {QDate(2027, 1, 1), "January 1, 2027"},
+        {QDate(2026, 5, 9), "May 9, 2026"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(englishDate(c.date), QString::fromLatin1(c.text));
+    QLocale::setDefault(previous);
+
+    setToday(QDate(2026, 12, 16));
+    EXPECT_EQ(today(), QDate(2026, 12, 16));
+    setToday(std::nullopt);
+    EXPECT_EQ(today(), QDate::currentDate());
+}
+
+TEST(CertificatePrintGeometry, EachCertificatesRectangleInTwips)
+{
+    const QRectF award = printRectTwips(QSizeF(15375, 11535), kAwardFactors);
+    EXPECT_EQ(award.topLeft(), QPointF(0, 5));
+    EXPECT_FLOAT_EQ(float(award.width()), 15221.25f);
+    EXPECT_FLOAT_EQ(float(award.height()), 11419.65f);
+    const QRectF diploma = printRectTwips(QSizeF(15375, 10155), kDiplomaFactors);
+    EXPECT_EQ(diploma.topLeft(), QPointF(0, 5));
+    EXPECT_FLOAT_EQ(float(diploma.width()), 15836.25f);
+    EXPECT_FLOAT_EQ(float(diploma.height()), 12186.0f);
+}
+
+TEST(CertificatePrintGeometry, OnLetterAndA4TheCertificateLiesInsideThePrintableAreaUndistorted)
+{
+    const struct {
+        QSizeF twips;
+        PrintFactors factors;
+        QSizeF window;
+    } certificates[] = {
+        {QSizeF(15375, 11535), kAwardFactors, QSizeF(1025, 769)},
+        {QSizeF(15375, 10155), kDiplomaFactors, QSizeF(1024, 677)},
+    };
+    for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(paper));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setFullPage(false);
+        const QSizeF printable = printer.pageRect(QPrinter::DevicePixel).size();
+        ASSERT_GT(printable.width(), printable.height());
+        for (const auto &c : certificates) {
+            const QRectF rect = printRectTwips(c.twips, c.factors);
+            const QRectF target = pageTarget(rect, c.window, printer.resolution(), printable);
+            SCOPED_TRACE(QStringLiteral("paper %1, window %2 x %3").arg(int(paper)).arg(c.window.width())
+                             .arg(c.window.height()).toStdString());
+            EXPECT_TRUE(QRectF(QPointF(0, 0), printable).contains(target));
+            EXPECT_NEAR(target.width() / target.height(), c.window.width() / c.window.height(), 0.001);
+            // The certificate is as large as the rectangle lets it be: it fills the rectangle's width
+            // or its height (as scaled down to the paper).
+            const qreal perTwip = printer.resolution() / 1440.0;
+            const qreal fit = std::min({1.0, printable.width() / (rect.right() * perTwip),
+                                        printable.height() / (rect.bottom() * perTwip)});
+            const bool fillsWidth = std::abs(target.width() - rect.width() * perTwip * fit) < 1.0;
+            const bool fillsHeight = std::abs(target.height() - rect.height() * perTwip * fit) < 1.0;
+            EXPECT_TRUE(fillsWidth || fillsHeight);
+        }
+    }
+}
+
+TEST(CertificatePrintGeometry, TheAwardPrintsAtItsOwnSizeWhereThePaperAllows)
+{
+    // A4 landscape at 1200 dpi has room for the award's rectangle: no scaling down.
+    const QRectF target = pageTarget(printRectTwips(QSizeF(15375, 11535), kAwardFactors), QSizeF(1025, 769), 1200,
+                                     QSizeF(13699, 9583));
+    EXPECT_NEAR(target.left(), 0, 0.01);
+    EXPECT_NEAR(target.top(), 5 * 1200 / 1440.0, 0.01);
+    EXPECT_NEAR(target.width(), 15221.25 * 1200 / 1440.0, 1.0);
+}
+
+TEST(FittedLabel, ANameTooWideIsDrawnSmallerNeverCut)
+{
+    FittedLabel label;
+    label.resize(492, 84);
+    QFont font = certificateFont(QStringLiteral("Kunstler Script"), 48, true);
+    label.setFont(font);
+
+    label.setText(QStringLiteral("José Muñoz Peña"));
+    EXPECT_EQ(label.drawnFont().pixelSize(), font.pixelSize());
+
+    label.setText(QStringLiteral("María de los Ángeles Fernández-Villanueva Ibáñez"));
+    const QFont smaller = label.drawnFont();
+    EXPECT_LT(smaller.pixelSize(), font.pixelSize());
+    EXPECT_LE(QFontMetricsF(smaller).horizontalAdvance(label.text()), label.contentsRect().width());
+    EXPECT_EQ(label.text(), QStringLiteral("María de los Ángeles Fernández-Villanueva Ibáñez")); // the text itself is kept
+
+    // Lines are measured one by one.
+    label.setText(QStringLiteral("Excellence\r\nIn\r\nSpanish"));
+    EXPECT_EQ(label.drawnFont().pixelSize(), font.pixelSize());
+}
+
+class CertificateReads : public test::DataFileTest {
+protected:
+    void run(const QString &sql, const QVariantList &values = {})
+    {
+        auto connection = data::GetConn();
+        ASSERT_TRUE(connection);
+        data::Recordset rs;
+        // Statements that return no rows run through a recordset as well.
+        rs.Open(sql, connection, values);
+    }
+};
+
+TEST_F(CertificateReads, TheLastUserNameIsAValueNullOrNoRow)
+{
+    EXPECT_EQ(readLastUserName().status, FieldRead<QString>::Status::NoRow); // a fresh data file has no row
+
+    run(QStringLiteral("INSERT INTO UsysPreferencesLocal (LastUserName, UserID) VALUES (?, 3)"),
+        {QStringLiteral("Zoë O'Hara")});
+    const FieldRead<QString> name = readLastUserName();
+    EXPECT_EQ(name.status, FieldRead<QString>::Status::Value);
+    EXPECT_EQ(name.value, QStringLiteral("Zoë O'Hara"));
+
+    run(QStringLiteral("UPDATE UsysPreferencesLocal SET LastUserName = NULL"));
+    EXPECT_TRUE(readLastUserName().isNull());
+    EXPECT_TRUE(systemMessages.isEmpty());
+}
+
+TEST_F(CertificateReads, AUsersNumberIsFoundByTheBoundFullName)
+{
+    run(QStringLiteral("INSERT INTO Users (UserID, FullName, LearningLanguage, Age) VALUES (5, ?, 4, NULL)"),
+        {QStringLiteral("Zoë O'Hara")});
+    const struct {
+        const char *column;
+        const char *name;
+        FieldRead<qint64>::Status status;
+        qint64 value;
+    } cases[] = {
+        {"LearningLanguage", "Zoë O'Hara", FieldRead<qint64>::Status::Value, 4},
+        {"LearningLanguage", "ZOË O'HARA", FieldRead<qint64>::Status::Value, 4}, // names compare without case
+        {"Age", "Zoë O'Hara", FieldRead<qint64>::Status::Value, 0},              // Null reads as 0
+        {"LearningLanguage", "Zoe O'Hara", FieldRead<qint64>::Status::NoRow, 0},
+        {"LearningLanguage", "' OR 1=1 --", FieldRead<qint64>::Status::NoRow, 0},
+    };
+    for (const auto &c : cases) {
+        const FieldRead<qint64> read = readUserNumber(QString::fromLatin1(c.column), QString::fromUtf8(c.name));
+        EXPECT_EQ(read.status, c.status) << c.column << " of " << c.name;
+        EXPECT_EQ(read.value, c.value) << c.column << " of " << c.name;
+    }
+}
+
+TEST_F(CertificateReads, AnErrorIsShownAndReadsAsNoRow)
+{
+    ASSERT_TRUE(QFile::remove(platform::dataFilePath()));
+    EXPECT_EQ(readLastUserName().status, FieldRead<QString>::Status::NoRow);
+    ASSERT_EQ(systemMessages.size(), 2);
+    EXPECT_TRUE(systemMessages.at(0).endsWith(QStringLiteral(" Procedure: GetConn")));
+    EXPECT_TRUE(systemMessages.at(1).startsWith(QStringLiteral("3709 "))) << systemMessages.at(1).toStdString();
+
+    systemMessages.clear();
+    EXPECT_FALSE(readUserNumber(QStringLiteral("LearningLanguage"), QStringLiteral("Ana")).hasRow());
+    EXPECT_EQ(systemMessages.size(), 2);
+}
