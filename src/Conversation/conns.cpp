@@ -4,9 +4,7 @@
 #include "mbox.h"
 #include "texts.h"
 
-#include "platform/paths.h"
 #include "platform/runtime_error.h"
-#include "platform/settings.h"
 #include "platform/system_message.h"
 #include "shared/data/connection.h"
 #include "shared/data/data_access.h"
@@ -68,7 +66,7 @@ void showError(const RuntimeError &e)
 std::shared_ptr<data::Connection> GetConn(const QString &)
 {
     try {
-        return data::Connection::open(platform::dataFilePath(), platform::installSettings().dataPassword);
+        return data::openDataFile();
     } catch (const RuntimeError &e) {
         state().MessageText = e.message() + QStringLiteral(" Procedure: GetConn");
         ShowMBox();
