@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "platform/text_1252.h"
 #include "platform/wait.h"
+#include "support/spelling.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -134,6 +135,28 @@ TEST_F(KldresTest, TheMainProgramWritesTheSameLevelTextsAsKldres)
         EXPECT_EQ(fileBytes(platform::tempFilePath()), fromMainProgram) << request.toStdString();
         EXPECT_EQ(fromMainProgram, shippedLevelText(level)) << request.toStdString();
     }
+}
+
+// The prompts KLDRES says, as its content list writes them, are spelled right in their language.
+TEST(KldresContent, ThePromptsAreSpelledRight)
+{
+    QFile list(QStringLiteral(KLDRES_LIST));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList english;
+    QStringList spanish;
+    for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('|'));
+        if (fields.size() != 4 || fields.at(0).trimmed() != QLatin1String("say"))
+            continue;
+        const QString words = fields.at(3).trimmed();
+        if (words.startsWith(QLatin1String("[["))) // a sound in phonemes, not words
+            continue;
+        (fields.at(2).trimmed() == QLatin1String("en") ? english : spanish) << words;
+    }
+    ASSERT_EQ(english.size(), 20);
+    ASSERT_EQ(spanish.size(), 20);
+    test::expectKnownWords(QStringLiteral("en"), english, 60);
+    test::expectKnownWords(QStringLiteral("es"), spanish, 60);
 }
 
 } // namespace
