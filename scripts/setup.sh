@@ -16,7 +16,7 @@ packages=(
   fonts-texgyre fonts-urw-base35
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 xvfb xauth x11-utils xdotool imagemagick poppler-utils
+  sqlite3 xvfb xauth x11-utils xdotool imagemagick poppler-utils desktop-file-utils
   hunspell hunspell-en-us hunspell-es
 )
 

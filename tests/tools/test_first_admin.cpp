@@ -51,6 +51,7 @@ TEST_F(FirstAdmin, IsAddedOnceWithAHashedPasswordAndTheHandOverRow)
     data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), rs);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.value("UserID").toInt(), 100);
+    EXPECT_EQ(rs.value("LastUserName").toString(), QStringLiteral("José Pérez"));
 
     EXPECT_FALSE(tools::addFirstAdministrator({QStringLiteral("Otro Admin"), 1, QStringLiteral("x1")}, &error));
     data::GetRS(QStringLiteral("SELECT * FROM Users"), rs);

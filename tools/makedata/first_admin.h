@@ -10,8 +10,9 @@ struct FirstAdministrator {
     QString password;     // stored as a hash only
 };
 
-// Adds the administrator with UserID 100 and the hand-over row that names them, as the course's
-// set-up does, when the data file has no administrator yet. Refuses a name that the course's name
+// Adds the first administrator (UserID 100, or the next free one above) and names them as the last
+// user in the hand-over row, as the course's set-up does (data::addFirstAdministrator), when the
+// data file has no administrator yet. Refuses a name that the course's name
 // check (shared/data/person_name.h) refuses, a single word, a learner code outside 1..4 and an empty
 // password; the error says why.
 bool addFirstAdministrator(const FirstAdministrator &admin, QString *error);
