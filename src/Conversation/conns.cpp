@@ -1,7 +1,7 @@
 #include "conns.h"
 
 #include "conversation_state.h"
-#include "mbox.h"
+#include "conversation_mbox.h"
 #include "texts.h"
 
 #include "platform/runtime_error.h"

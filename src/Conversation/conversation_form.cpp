@@ -1,6 +1,6 @@
 #include "conversation_form.h"
 
-#include "form_lifecycle.h"
+#include "shared/forms/loaded_forms.h"
 #include "form_ops.h"
 
 #include "platform/form_timer.h"
@@ -79,7 +79,7 @@ ConversationForm::ConversationForm(const QString &name, int heightTwips, QWidget
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     platform::setFormCaption(this, name);
-    registerProgramForm(this);
+    forms::registerForm(this);
     createControls();
     qApp->installEventFilter(new KeyPreview(this));
 }

@@ -4,7 +4,7 @@
 #include "conversation_state.h"
 #include "kldc_resources.h"
 #include "kldres_names.h"
-#include "mbox.h"
+#include "conversation_mbox.h"
 #include "requests.h"
 #include "system.h"
 #include "texts.h"
@@ -15,6 +15,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
 #include "shared/forms/controls.h"
+#include "shared/forms/pointer.h"
 
 #include <QFile>
 #include <QLabel>
@@ -67,16 +68,6 @@ QPixmap pictureFromFile(const QString &path)
     if (!picture.load(path))
         throw RuntimeError(platform::err::InvalidPicture);
     return picture;
-}
-
-// A point of a control of the form on the screen, fx across and fy down.
-std::optional<QPointF> controlPoint(const QWidget *form, const QString &name, double fx, double fy)
-{
-    const QWidget *target = name.isEmpty() ? form : forms::control(form, name);
-    if (!target)
-        return std::nullopt;
-    const QPoint origin = target->mapToGlobal(QPoint(0, 0));
-    return QPointF(origin.x() + fx * target->width(), origin.y() + fy * target->height());
 }
 
 QCursor cursorFrom(const char *name, const QPoint &hotSpot)
@@ -382,21 +373,21 @@ void PointToControl(QWidget *form, int pointerCase)
     case 1:
     case 2:
     case 3:
-        x = y = controlPoint(form, arrayName("BtnRestart", pointerCase), 0.5, 0.5);
+        x = y = forms::screenPoint(form, arrayName("BtnRestart", pointerCase), 0.5, 0.5);
         break;
     case 4:
-        x = controlPoint(form, arrayName("Cmd", 0), 0.5, 0.5);
-        y = controlPoint(form, arrayName("Lab", 0), 0.5, 0.8);
+        x = forms::screenPoint(form, arrayName("Cmd", 0), 0.5, 0.5);
+        y = forms::screenPoint(form, arrayName("Lab", 0), 0.5, 0.8);
         break;
     case 5:
-        x = y = controlPoint(form, arrayName("BtnRestart", 0), 0.5, 0.5);
+        x = y = forms::screenPoint(form, arrayName("BtnRestart", 0), 0.5, 0.5);
         break;
     case 6:
-        x = y = controlPoint(form, {}, 0, 0);
+        x = y = forms::screenPoint(form, {}, 0, 0);
         break;
     case 7:
-        x = controlPoint(form, {}, 0.14, 0);
-        y = controlPoint(form, arrayName("BtnRestart", 0), 0.5, 0.5);
+        x = forms::screenPoint(form, {}, 0.14, 0);
+        y = forms::screenPoint(form, arrayName("BtnRestart", 0), 0.5, 0.5);
         break;
     default:
         break;

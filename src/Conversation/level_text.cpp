@@ -1,6 +1,6 @@
 #include "level_text.h"
 
-#include "mbox.h"
+#include "conversation_mbox.h"
 #include "requests.h"
 #include "texts.h"
 

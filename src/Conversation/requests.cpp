@@ -13,6 +13,7 @@
 #include "platform/runtime_error.h"
 #include "platform/wait.h"
 #include "shared/forms/controls.h"
+#include "shared/forms/steps.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -63,7 +64,7 @@ bool IsWindowOpen(const QString &caption)
 
 void yieldToEvents()
 {
-    QCoreApplication::processEvents();
+    forms::letEventsRun(nullptr);
 }
 
 bool waitForPlayer(const StartedProgram &player, const QString &caption, int boundMs)
@@ -191,7 +192,7 @@ void ReturnToMainProgram()
     yieldToEvents();
     const platform::TickHold hold;
     const QDeadlineTimer deadline(waitBounds().mainProgram);
-    while (!anotherMainProgramShows() && !deadline.hasExpired()) {
+    while (!anotherMainProgramShows() && !deadline.hasExpired() && !platform::programEndRequested()) {
         // Returns early once the started main program has ended (it refused to start, or failed).
         if (platform::waitForExit(mainProgram, 50))
             break;

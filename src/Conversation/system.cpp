@@ -7,13 +7,12 @@
 #include "platform/process.h"
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
+#include "shared/forms/pointer.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-#include <cmath>
 
 namespace kld::conversation {
 
@@ -46,7 +45,7 @@ void System::GetMetrics(const QWidget *form)
 
 void System::SetMousePointerPosition(float x, float y)
 {
-    QCursor::setPos(int(std::nearbyint(x)), int(std::nearbyint(y)));
+    forms::movePointer(QPointF(x, y));
 }
 
 long System::ScreenWidth() const

@@ -1,8 +1,7 @@
 #include "utilities.h"
 
 #include "conversation_state.h"
-#include "form_lifecycle.h"
-#include "mbox.h"
+#include "conversation_mbox.h"
 #include "requests.h"
 #include "test_form.h"
 #include "texts.h"
@@ -16,23 +15,10 @@
 
 namespace kld::conversation {
 
-namespace {
-
-QWidget *loaded(const QString &name)
-{
-    for (QWidget *form : forms::loadedForms()) {
-        if (form->objectName() == name)
-            return form;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void Main()
 {
     try {
-        loadProgramForm<Test>(QStringLiteral("Test"));
+        forms::loadForm<Test>(QStringLiteral("Test"));
     } catch (const platform::RuntimeError &) {
         // Errors are ignored here; the form reports its own.
     }
@@ -71,15 +57,15 @@ void StartIdleTimer()
     if (!s.AutoShutDown)
         return;
     s.IdleTimerOff = false;
-    loadProgramForm<ZzTimer>(QStringLiteral("zzTimer"));
+    forms::loadForm<ZzTimer>(QStringLiteral("zzTimer"));
     yieldToEvents();
 }
 
 void StopIdleTimer()
 {
     state().IdleTimerOff = true;
-    if (QWidget *monitor = loaded(QStringLiteral("zzTimer")))
-        unloadProgramForm(monitor);
+    if (QWidget *monitor = forms::loadedForm(QStringLiteral("zzTimer")))
+        forms::unloadForm(monitor);
 }
 
 void GoBackToMenu(QWidget *form)
@@ -95,8 +81,8 @@ void GoBackToMenu(QWidget *form)
 void UnloadLessonForms()
 {
     for (const char *name : {"Test", "Practice", "Conversation"}) {
-        if (QWidget *form = loaded(QString::fromLatin1(name)))
-            unloadProgramForm(form);
+        if (QWidget *form = forms::loadedForm(QString::fromLatin1(name)))
+            forms::unloadForm(form);
     }
     yieldToEvents();
 }

@@ -1,6 +1,6 @@
 #include "zz_timer.h"
 
-#include "form_lifecycle.h"
+#include "shared/forms/loaded_forms.h"
 
 #include "platform/widgets/published_caption.h"
 
@@ -10,7 +10,7 @@ ZzTimer::ZzTimer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("zzTimer"));
     platform::setFormCaption(this, QStringLiteral("Timer Monitor"));
-    registerProgramForm(this);
+    forms::registerForm(this);
 }
 
 } // namespace kld::conversation

@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
+#include "shared/forms/message_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,10 +54,15 @@ void ConversationTest::SetUp()
     forms::resetProgramEnded();
     ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLDC_BUNDLE)));
     platform::shutdownSound();
+    m_boxWatch = new QTimer;
+    QObject::connect(m_boxWatch, &QTimer::timeout, [this] { answerBoxes(); });
+    m_boxWatch->start(20);
 }
 
 void ConversationTest::TearDown()
 {
+    delete m_boxWatch;
+    m_boxWatch = nullptr;
     endStubs();
     closeAllForms();
     conversation::waitBounds() = conversation::WaitBounds();
@@ -143,9 +149,18 @@ QStringList ConversationTest::traced() const
     return linesOf(work.filePath(QStringLiteral("trace.txt")));
 }
 
-QStringList ConversationTest::shownBoxes() const
+// Message boxes are modal: a watch answers each as it opens, as a learner pressing Enter would. The
+// plain system message boxes of a few routines are recorded by the data fixture's handler.
+void ConversationTest::answerBoxes()
 {
-    return systemMessages;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<forms::MessageBox *>(widget);
+        if (!box || !box->isVisible() || box->property("answeredByTest").toBool())
+            continue;
+        box->setProperty("answeredByTest", true);
+        m_boxes << box->Msg->text();
+        box->Form_KeyDown(Qt::Key_Return);
+    }
 }
 
 } // namespace kld::test

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 
 #include <ostream>
@@ -46,13 +47,16 @@ protected:
     // The recordings played since (the names as stored, upper case), in order.
     QStringList traced() const;
 
-    // The texts of the message boxes shown meanwhile, in order (each answered with its first button).
-    QStringList shownBoxes() const;
+    // The texts of the message boxes shown meanwhile, in order (each answered with Enter: OK).
+    QStringList shownBoxes() const { return m_boxes; }
 
     QTemporaryDir work;
 
 private:
     void endStubs();
+    void answerBoxes();
+    QStringList m_boxes;
+    QTimer *m_boxWatch = nullptr;
 
     ScopedEnv m_driver{"SDL_AUDIODRIVER", "disk"};
     ScopedEnv m_noDelay{"SDL_DISKAUDIODELAY", "0"};

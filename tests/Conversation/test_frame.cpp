@@ -168,6 +168,9 @@ TEST_F(FrameTest, TheLearnerFlagsFollowTheLearnerCode)
     EXPECT_TRUE(state().ShowTranslations);
 }
 
+// The message box (its picture is followed by a short pause through KLDRES), then the main program.
+const QStringList kBoxThenMainProgram{QStringLiteral("KLDRES|$5MS"), QStringLiteral("KLD|Show Switchboard")};
+
 class MissingLearnerTest : public test::ConversationTest {
 protected:
     void SetUp() override
@@ -195,7 +198,7 @@ TEST_F(MissingLearnerTest, NobodyLoggedOnHandsBackToTheMainProgramOnceItShows)
     setStub(QStringLiteral("KLD"), "HOLD", "-1");
     const qint64 elapsed = runProgram();
     EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("No learner has logged on.\r\n\r\nNingún alumno ha iniciado la sesión.")});
-    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLD|Show Switchboard")});
+    EXPECT_EQ(starts(), kBoxThenMainProgram);
     EXPECT_TRUE(forms::programEnded());
     EXPECT_GE(elapsed, 300);
     EXPECT_LT(elapsed, 5000);
@@ -208,7 +211,7 @@ TEST_F(MissingLearnerTest, AMainProgramThatNeverShowsIsWaitedForUpToTheBound)
     setStub(QStringLiteral("KLD"), "HOLD", "-1");
     const qint64 elapsed = runProgram();
     EXPECT_EQ(shownBoxes().size(), 1);
-    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLD|Show Switchboard")});
+    EXPECT_EQ(starts(), kBoxThenMainProgram);
     EXPECT_TRUE(forms::programEnded());
     EXPECT_GE(elapsed, 1500);
 }
@@ -217,7 +220,7 @@ TEST_F(MissingLearnerTest, AMainProgramThatEndsAtOnceEndsTheWait)
 {
     setHandOver(QVariant(), QVariant(0));
     const qint64 elapsed = runProgram();
-    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLD|Show Switchboard")});
+    EXPECT_EQ(starts(), kBoxThenMainProgram);
     EXPECT_TRUE(forms::programEnded());
     EXPECT_LT(elapsed, waitBounds().mainProgram / 2);
 }

@@ -2,9 +2,12 @@
 // header routine works on the form it is given while another form is active.
 #include "conversation_fixture.h"
 
+#include "conversation_state.h"
 #include "form_ops.h"
+#include "conversation_mbox.h"
 
 #include <QCursor>
+#include <QFrame>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
@@ -88,6 +91,23 @@ TEST_F(PointerTest, TheHeadersShowOnTheFormGivenWhileAnotherIsActive)
     ShowLevelHeaders(&lesson, false, true);
     EXPECT_TRUE(lesson.LabHeader[2]->isHidden());
     EXPECT_FALSE(lesson.LabHeader[0]->isHidden()) << "only the sentence headers";
+}
+
+TEST_F(PointerTest, TheMessageBoxPutsThePointerOnItsFirstButton)
+{
+    installResourceProgram();
+    for (const char *text : {"Do you want to go on?", "Error # 53 File not found"}) {
+        state().MessageText = QString::fromLatin1(text);
+        state().LearningLanguage = 1;
+        auto *box = static_cast<MBox *>(forms::showMessageBox(new MBox, forms::Modality::Modeless));
+        ASSERT_NE(box, nullptr);
+        box->setProperty("answeredByTest", true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        const QPoint expected(box->Cmd[0]->mapToGlobal(QPoint(0, 0)).x() + box->Cmd[0]->width() / 2,
+                              box->Lab[0]->mapToGlobal(QPoint(0, 0)).y() + qRound(0.8 * box->Lab[0]->height()));
+        EXPECT_LE((pointerAfterMove(expected) - expected).manhattanLength(), 1) << text;
+        box->Form_KeyDown(Qt::Key_Escape);
+    }
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST_F(RequestsTest, AMissingResourceProgramIsReportedAsThePlayOfThatName)
 {
     QFile::remove(platform::programPath(QStringLiteral("KLDRES.lge")));
     System().PlayWave(QStringLiteral("$Level"));
-    EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("Error at Playwave: $Level")});
+    EXPECT_EQ(systemMessages, QStringList{QStringLiteral("Error at Playwave: $Level")});
     EXPECT_FALSE(state().Busy);
 }
 
