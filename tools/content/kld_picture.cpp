@@ -4,7 +4,7 @@
 //
 // The item file holds one picture line of a content list (UTF-8), fields separated by "|":
 //
-//   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title>]
+//   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title> [| <x>,<y>,<w>,<h>]]
 //   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 //   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
 //   symbol     | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]
@@ -14,7 +14,8 @@
 //   certificate| <NAME> | <W>x<H> | <format> | <design>        award
 //   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
 //
-// Backgrounds are a gradient of their colour with an optional title; buttons a raised face with
+// Backgrounds are a gradient of their colour with an optional title, and an optional pale panel
+// (a rectangle in pixels) under the fields of a form, so that its dark captions read well; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
 // the colour emoji font (Noto Color Emoji) has it, above the word in Liberation Sans (for Arial).
 // Symbols are buttons with a drawn sign instead of a word, one that reads at any size and in either
@@ -115,6 +116,41 @@ void drawBackground(QPainter &p, const QRectF &r, const QColor &colour, const QS
 }
 
 QRectF drawButtonFace(QPainter &p, const QRectF &r, const QColor &colour);
+
+// A pale, rounded panel with a soft edge, where a form lays its captions and fields.
+void drawPanel(QPainter &p, const QRectF &panel, const QColor &colour)
+{
+    const qreal radius = std::min(panel.width(), panel.height()) * 0.06;
+    QPainterPath shadow;
+    shadow.addRoundedRect(panel.translated(3, 4), radius, radius);
+    p.fillPath(shadow, QColor(0, 0, 0, 45));
+    QPainterPath path;
+    path.addRoundedRect(panel, radius, radius);
+    QLinearGradient gradient(panel.topLeft(), panel.bottomLeft());
+    gradient.setColorAt(0.0, QColor(255, 255, 255, 235));
+    gradient.setColorAt(1.0, QColor(colour.lighter(185).red(), colour.lighter(185).green(),
+                                    colour.lighter(185).blue(), 225));
+    p.fillPath(path, gradient);
+    p.setPen(QPen(colour.darker(120), 1.5));
+    p.drawPath(path);
+}
+
+// "x,y,w,h" in pixels, inside the picture; an empty rectangle for anything else.
+QRectF panelRect(const QString &text, const QRectF &picture)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return {};
+    qreal values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok)
+            return {};
+    }
+    const QRectF rect(values[0], values[1], values[2], values[3]);
+    return rect.isValid() && picture.contains(rect) ? rect : QRectF();
+}
 
 void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor &colour)
 {
@@ -521,6 +557,7 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("%1: Qt cannot write the format '%2'").arg(name, fields.at(3)));
     const QString text = fields.at(4);
     const QString extra = fields.size() > 5 ? fields.at(5) : QString();
+    const QString panel = fields.size() > 6 ? fields.at(6) : QString();
 
     // Icons and ornaments keep a transparent ground (in formats that keep it); ornaments lie over
     // other pictures.
@@ -537,6 +574,12 @@ int main(int argc, char **argv)
             if (!colour.isValid())
                 return fail(QStringLiteral("%1: bad colour '%2'").arg(name, text));
             drawBackground(p, r, colour, extra);
+            if (!panel.isEmpty()) {
+                const QRectF area = panelRect(panel, r);
+                if (area.isEmpty())
+                    return fail(QStringLiteral("%1: bad panel '%2' (x,y,w,h inside the picture)").arg(name, panel));
+                drawPanel(p, area, colour);
+            }
         } else if (kind == QLatin1String("button")) {
             const QColor colour = extra.isEmpty() ? QColor(0x2e, 0x6d, 0xb4) : QColor::fromString(extra);
             if (!colour.isValid())
