@@ -21,6 +21,8 @@
 // Symbols are buttons with a drawn sign instead of a word, one that reads at any size and in either
 // language: listen, close, help, next, prev, pause, practice, test. Icons are an emoji alone, on a
 // transparent ground where the format has one (png), for pointer icons and small pictures.
+// A button whose text is a symbol alone (no letters or digits, an emoji the font has) shows that
+// symbol: a button that needs no language.
 // Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
 // draws the emoji alone, "drawing" one of the few things that have no emoji (drawnSubjects()), each
 // on a pale card of the colour given (or one chosen from the name).
@@ -152,9 +154,31 @@ QRectF panelRect(const QString &text, const QRectF &picture)
     return rect.isValid() && picture.contains(rect) ? rect : QRectF();
 }
 
+bool emojiFontHas(const QString &emoji);
+
+// A symbol needs no language: text without the letters of a script (ℹ, a letter of no script,
+// counts as a symbol) that the emoji font can draw.
+bool isSymbol(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isLetter() && c.script() != QChar::Script_Common)
+            return false;
+    }
+    return !text.isEmpty() && emojiFontHas(text);
+}
+
 void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor &colour)
 {
     const QRectF face = drawButtonFace(p, r, colour);
+    if (isSymbol(text)) {
+        const qreal side = std::min(face.width(), face.height()) * 0.72;
+        QFont font(kEmojiFamily);
+        font.setPixelSize(std::max(8, int(side)));
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(face, Qt::AlignCenter, text);
+        return;
+    }
     const QFont font = fittedFont(kButtonFamily, text, face.width() * 0.86, face.height() * 0.62, true);
     checkFamily(font);
     p.setFont(font);
