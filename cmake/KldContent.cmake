@@ -25,7 +25,7 @@
 #   icon       | <NAME> | <W>x<H> | <format> | <emoji>     an emoji alone (transparent in png)
 #   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card
 #   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
-#   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's background (award)
+#   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's picture (award, diploma-en, diploma-es)
 #   ornament   | <NAME> | <W>x<H> | <format> | <design>       an ornament on a transparent ground
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
 #   text       | <NAME> | <path>                           a UTF-8 text of the source tree, stored in
