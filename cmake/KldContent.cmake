@@ -21,12 +21,15 @@
 #                                                        with a pale panel for a form's fields
 #   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 #   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
-#   symbol     | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]   a button with a drawn sign
+#   sign       | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]   a button with a drawn sign
 #   icon       | <NAME> | <W>x<H> | <format> | <emoji>     an emoji alone (transparent in png)
 #   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card
 #   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
 #   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's picture (award, diploma-en, diploma-es)
 #   ornament   | <NAME> | <W>x<H> | <format> | <design>       an ornament on a transparent ground
+#   chart      | <NAME> | <W>x<H> | <format> | <design>       the alphabet's chart (english, spanish)
+#   symbol     | <NAME> | <W>x<H> | <format> | <design> [| <#rrggbb>]   a round button's symbol
+#   pointer    | <NAME> | <W>x<H> | <format> | <design>       a mouse pointer's picture
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
 #   text       | <NAME> | <path>                           a UTF-8 text of the source tree, stored in
 #                                                          Windows-1252 with CR LF line ends (a character
@@ -230,7 +233,7 @@ function(kld_add_content target)
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
 
-      elseif(kind MATCHES "^(background|button|word|symbol|icon|emoji|drawing|certificate|ornament)$")
+      elseif(kind MATCHES "^(background|button|word|sign|icon|emoji|drawing|certificate|ornament|chart|symbol|pointer)$")
         if(NOT rest MATCHES "^[ \t]*([0-9]+)x([0-9]+)[ \t]*\\|[ \t]*([A-Za-z0-9]+)[ \t]*\\|(.*)$")
           _kld_content_fail("${where}" "expected ${kind} | <NAME> | <W>x<H> | <format> | ...")
         endif()
@@ -273,8 +276,8 @@ function(kld_add_content target)
 
       else()
         _kld_content_fail("${where}"
-          "unknown kind '${kind}' (say, silence, cue, background, button, word, symbol, icon, emoji, drawing,"
-          " certificate, ornament, file, text)")
+          "unknown kind '${kind}' (say, silence, cue, background, button, word, sign, icon, emoji, drawing,"
+          " certificate, ornament, chart, symbol, pointer, file, text)")
       endif()
       list(APPEND outputs "${output}")
       string(APPEND manifest "${name}\t${output}\n")

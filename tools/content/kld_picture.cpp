@@ -7,18 +7,21 @@
 //   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title> [| <x>,<y>,<w>,<h>]]
 //   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 //   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
-//   symbol     | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]
+//   sign       | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]
 //   icon       | <NAME> | <W>x<H> | <format> | <emoji>
 //   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]
 //   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]
 //   certificate| <NAME> | <W>x<H> | <format> | <design>        award, diploma-en, diploma-es
 //   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
+//   chart      | <NAME> | <W>x<H> | <format> | <design>        english, spanish (the alphabet's)
+//   symbol     | <NAME> | <W>x<H> | <format> | <design> [| <#rrggbb>]   pause, next, close, help
+//   pointer    | <NAME> | <W>x<H> | <format> | <design>        pen, happy-face (transparent ground)
 //
 // Backgrounds are a gradient of their colour with an optional title, and an optional pale panel
 // (a rectangle in pixels) under the fields of a form, so that its dark captions read well; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
 // the colour emoji font (Noto Color Emoji) has it, above the word in Liberation Sans (for Arial).
-// Symbols are buttons with a drawn sign instead of a word, one that reads at any size and in either
+// Signs are buttons with a drawn sign instead of a word, one that reads at any size and in either
 // language: listen, close, help, next, prev, pause, practice, test. Icons are an emoji alone, on a
 // transparent ground where the format has one (png), for pointer icons and small pictures.
 // A button whose text is a symbol alone (no letters or digits, an emoji the font has) shows that
@@ -26,9 +29,12 @@
 // Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
 // draws the emoji alone, "drawing" one of the few things that have no emoji (drawnSubjects()), each
 // on a pale card of the colour given (or one chosen from the name).
-// Certificates and their ornaments are drawn by certificate_art.cpp.
+// Certificates and their ornaments are drawn by certificate_art.cpp; the alphabet's charts, the
+// round symbols of its picture buttons and its pointers by alphabet_art.cpp (symbols and pointers
+// on a transparent ground, in formats that keep it).
 // The format is any that Qt's image writers know (jpg, bmp, png, ...). Runs with Qt's offscreen
 // platform; the output is written whole or not at all.
+#include "alphabet_art.h"
 #include "certificate_art.h"
 
 #include <QFile>
@@ -583,9 +589,10 @@ int main(int argc, char **argv)
     const QString extra = fields.size() > 5 ? fields.at(5) : QString();
     const QString panel = fields.size() > 6 ? fields.at(6) : QString();
 
-    // Icons and ornaments keep a transparent ground (in formats that keep it); ornaments lie over
-    // other pictures.
-    const bool transparent = kind == QLatin1String("ornament") || (kind == QLatin1String("icon") && format == "png");
+    // Icons, ornaments, symbols and pointers keep a transparent ground (in formats that keep it);
+    // ornaments lie over other pictures.
+    const bool transparent = kind == QLatin1String("ornament") || (kind == QLatin1String("icon") && format == "png")
+                             || kind == QLatin1String("symbol") || kind == QLatin1String("pointer");
     QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(transparent ? Qt::transparent : Qt::white);
     {
@@ -611,13 +618,13 @@ int main(int argc, char **argv)
             drawButton(p, r, text, colour);
         } else if (kind == QLatin1String("word")) {
             drawWord(p, r, text, extra);
-        } else if (kind == QLatin1String("symbol")) {
+        } else if (kind == QLatin1String("sign")) {
             const QColor colour = extra.isEmpty() ? QColor(0x2e, 0x6d, 0xb4) : QColor::fromString(extra);
             if (!colour.isValid())
                 return fail(QStringLiteral("%1: bad colour '%2'").arg(name, extra));
             const QRectF face = drawButtonFace(p, r, colour);
             if (!drawSymbol(p, text, face.center(), std::min(face.width(), face.height())))
-                return fail(QStringLiteral("%1: unknown symbol '%2'").arg(name, text));
+                return fail(QStringLiteral("%1: unknown sign '%2'").arg(name, text));
         } else if (kind == QLatin1String("icon")) {
             if (!emojiFontHas(text))
                 return fail(QStringLiteral("%1: the colour emoji font lacks '%2'").arg(name, text));
@@ -649,6 +656,21 @@ int main(int argc, char **argv)
             kld::art::drawDiploma(p, r.size(), kld::art::DiplomaWords::Spanish);
         } else if (kind == QLatin1String("ornament") && text == QLatin1String("star-wreath")) {
             kld::art::drawStarInWreath(p, r);
+        } else if (kind == QLatin1String("chart")) {
+            if (!kld::art::drawChart(p, r, text))
+                return fail(QStringLiteral("%1: no chart design '%2' (%3)")
+                                .arg(name, text, kld::art::chartDesigns().join(u", ")));
+        } else if (kind == QLatin1String("symbol")) {
+            const QColor colour = extra.isEmpty() ? QColor(0x2e, 0x6d, 0xb4) : QColor::fromString(extra);
+            if (!colour.isValid())
+                return fail(QStringLiteral("%1: bad colour '%2'").arg(name, extra));
+            if (!kld::art::drawSymbol(p, r, text, colour))
+                return fail(QStringLiteral("%1: no symbol design '%2' (%3)")
+                                .arg(name, text, kld::art::symbolDesigns().join(u", ")));
+        } else if (kind == QLatin1String("pointer")) {
+            if (!kld::art::drawPointer(p, r, text))
+                return fail(QStringLiteral("%1: no pointer design '%2' (%3)")
+                                .arg(name, text, kld::art::pointerDesigns().join(u", ")));
         } else if (kind == QLatin1String("certificate") || kind == QLatin1String("ornament")) {
             return fail(QStringLiteral("%1: no %2 design '%3'").arg(name, kind, text));
         } else {
