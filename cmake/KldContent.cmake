@@ -21,6 +21,8 @@
 #                                                        with a pale panel for a form's fields
 #   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 #   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
+#   sign       | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]   a button with a drawn sign
+#   icon       | <NAME> | <W>x<H> | <format> | <emoji>     an emoji alone (transparent in png)
 #   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card
 #   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
 #   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's picture (award, diploma-en, diploma-es)
@@ -29,6 +31,9 @@
 #   symbol     | <NAME> | <W>x<H> | <format> | <design> [| <#rrggbb>]   a round button's symbol
 #   pointer    | <NAME> | <W>x<H> | <format> | <design>       a mouse pointer's picture
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
+#   text       | <NAME> | <path>                           a UTF-8 text of the source tree, stored in
+#                                                          Windows-1252 with CR LF line ends (a character
+#                                                          Windows-1252 lacks fails the build)
 #
 # Pictures are drawn by tools/content/kld_picture (Qt, offscreen) in any format Qt can write (jpg,
 # bmp, png, ...). Every item is a build step of its own, so items are made in parallel, and a step
@@ -228,7 +233,7 @@ function(kld_add_content target)
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
 
-      elseif(kind MATCHES "^(background|button|word|emoji|drawing|certificate|ornament|chart|symbol|pointer)$")
+      elseif(kind MATCHES "^(background|button|word|sign|icon|emoji|drawing|certificate|ornament|chart|symbol|pointer)$")
         if(NOT rest MATCHES "^[ \t]*([0-9]+)x([0-9]+)[ \t]*\\|[ \t]*([A-Za-z0-9]+)[ \t]*\\|(.*)$")
           _kld_content_fail("${where}" "expected ${kind} | <NAME> | <W>x<H> | <format> | ...")
         endif()
@@ -245,6 +250,20 @@ function(kld_add_content target)
           COMMENT "Content ${target}: drawing ${name}"
           VERBATIM)
 
+      elseif(kind STREQUAL "text")
+        string(STRIP "${rest}" path)
+        get_filename_component(source "${path}" ABSOLUTE BASE_DIR "${list_dir}")
+        if(path STREQUAL "" OR NOT EXISTS "${source}" OR IS_DIRECTORY "${source}")
+          _kld_content_fail("${where}" "no file '${path}'")
+        endif()
+        set(output "${base}.txt")
+        _kld_content_write_if_changed("${line_file}" "${line}\n")
+        add_custom_command(OUTPUT "${output}"
+          COMMAND ${KLD_CONTENT_TOOL} text "${source}" "${output}"
+          DEPENDS "${line_file}" "${source}" ${KLD_CONTENT_TOOL}
+          COMMENT "Content ${target}: text ${name}"
+          VERBATIM)
+
       elseif(kind STREQUAL "file")
         string(STRIP "${rest}" path)
         get_filename_component(output "${path}" ABSOLUTE BASE_DIR "${list_dir}")
@@ -257,8 +276,8 @@ function(kld_add_content target)
 
       else()
         _kld_content_fail("${where}"
-          "unknown kind '${kind}' (say, silence, cue, background, button, word, emoji, drawing, certificate,"
-          " ornament, chart, symbol, pointer, file)")
+          "unknown kind '${kind}' (say, silence, cue, background, button, word, sign, icon, emoji, drawing,"
+          " certificate, ornament, chart, symbol, pointer, file, text)")
       endif()
       list(APPEND outputs "${output}")
       string(APPEND manifest "${name}\t${output}\n")

@@ -107,4 +107,47 @@ TEST(FormTimer, HandlerThatLetsEventsRunIsNotEnteredTwice)
     EXPECT_EQ(deepest, 1);
 }
 
+// Runs events for about ms, as a wait that lets its caller's windows paint does.
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(FormTimer, ATickDueWhileTicksAreHeldRunsOnceAfterTheHold)
+{
+    StepForm form;
+    QObject::connect(&form.timer, &FormTimer::tick, [&form] { form.Timer1_Timer(); });
+    form.timer.setTag(QStringLiteral("Held"));
+    {
+        const kld::platform::TickHold hold;
+        form.timer.setInterval(10);
+        runEventsFor(150); // several intervals come due
+        EXPECT_TRUE(form.steps.isEmpty());
+    }
+    EXPECT_TRUE(form.steps.isEmpty()) << "the held tick runs from the event loop, not in the step";
+    ASSERT_TRUE(runEventsUntil([&form] { return !form.steps.isEmpty(); }));
+    runEventsFor(50);
+    EXPECT_EQ(form.steps, QStringList{QStringLiteral("Held")});
+}
+
+TEST(FormTimer, AHeldTickOfATimerReArmedMeanwhileIsVoid)
+{
+    StepForm form;
+    QObject::connect(&form.timer, &FormTimer::tick, [&form] { form.Timer1_Timer(); });
+    form.timer.setTag(QStringLiteral("Old"));
+    {
+        const kld::platform::TickHold hold;
+        form.timer.setInterval(10);
+        runEventsFor(60);
+        form.timer.setTag(QStringLiteral("New"));
+        form.timer.setInterval(300); // the step re-arms its timer before the hold ends
+    }
+    runEventsFor(100);
+    EXPECT_TRUE(form.steps.isEmpty());
+    ASSERT_TRUE(runEventsUntil([&form] { return !form.steps.isEmpty(); }));
+    EXPECT_EQ(form.steps, QStringList{QStringLiteral("New")});
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 //   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title> [| <x>,<y>,<w>,<h>]]
 //   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 //   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
+//   sign       | <NAME> | <W>x<H> | <format> | <shape> [| <#rrggbb>]
+//   icon       | <NAME> | <W>x<H> | <format> | <emoji>
 //   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]
 //   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]
 //   certificate| <NAME> | <W>x<H> | <format> | <design>        award, diploma-en, diploma-es
@@ -19,6 +21,9 @@
 // (a rectangle in pixels) under the fields of a form, so that its dark captions read well; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
 // the colour emoji font (Noto Color Emoji) has it, above the word in Liberation Sans (for Arial).
+// Signs are buttons with a drawn sign instead of a word, one that reads at any size and in either
+// language: listen, close, help, next, prev, pause, practice, test. Icons are an emoji alone, on a
+// transparent ground where the format has one (png), for pointer icons and small pictures.
 // A button whose text is a symbol alone (no letters or digits, an emoji the font has) shows that
 // symbol: a button that needs no language.
 // Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
@@ -118,6 +123,8 @@ void drawBackground(QPainter &p, const QRectF &r, const QColor &colour, const QS
     p.drawText(band, Qt::AlignCenter, title);
 }
 
+QRectF drawButtonFace(QPainter &p, const QRectF &r, const QColor &colour);
+
 // A pale, rounded panel with a soft edge, where a form lays its captions and fields.
 void drawPanel(QPainter &p, const QRectF &panel, const QColor &colour)
 {
@@ -168,18 +175,7 @@ bool isSymbol(const QString &text)
 
 void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor &colour)
 {
-    p.fillRect(r, colour.darker(160));
-    const QRectF face = r.adjusted(1.5, 1.5, -1.5, -1.5);
-    const qreal radius = std::min(face.height(), face.width()) * 0.18;
-    QLinearGradient gradient(face.topLeft(), face.bottomLeft());
-    gradient.setColorAt(0.0, colour.lighter(150));
-    gradient.setColorAt(0.5, colour);
-    gradient.setColorAt(1.0, colour.darker(130));
-    QPainterPath path;
-    path.addRoundedRect(face, radius, radius);
-    p.fillPath(path, gradient);
-    p.setPen(QPen(colour.lighter(170), 1.0));
-    p.drawPath(path);
+    const QRectF face = drawButtonFace(p, r, colour);
     if (isSymbol(text)) {
         const qreal side = std::min(face.width(), face.height()) * 0.72;
         QFont font(kEmojiFamily);
@@ -244,6 +240,108 @@ void drawWord(QPainter &p, const QRectF &r, const QString &word, const QString &
     p.setFont(font);
     p.setPen(QColor(0x22, 0x2a, 0x44));
     p.drawText(wordBox, Qt::AlignCenter, word);
+}
+
+// The raised face of a button, without its text.
+QRectF drawButtonFace(QPainter &p, const QRectF &r, const QColor &colour)
+{
+    p.fillRect(r, colour.darker(160));
+    const QRectF face = r.adjusted(1.5, 1.5, -1.5, -1.5);
+    const qreal radius = std::min(face.height(), face.width()) * 0.18;
+    QLinearGradient gradient(face.topLeft(), face.bottomLeft());
+    gradient.setColorAt(0.0, colour.lighter(150));
+    gradient.setColorAt(0.5, colour);
+    gradient.setColorAt(1.0, colour.darker(130));
+    QPainterPath path;
+    path.addRoundedRect(face, radius, radius);
+    p.fillPath(path, gradient);
+    p.setPen(QPen(colour.lighter(170), 1.0));
+    p.drawPath(path);
+    return face;
+}
+
+// A sign drawn in white on the face, in a square of side u centred on c; false for an unknown shape.
+bool drawSymbol(QPainter &p, const QString &shape, QPointF c, qreal u)
+{
+    const qreal w = std::max(1.5, u * 0.11); // the line width of the sign
+    QPen pen(Qt::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const auto at = [&](qreal x, qreal y) { return QPointF(c.x() + x * u, c.y() + y * u); };
+    if (shape == QLatin1String("close")) {
+        p.drawLine(at(-0.3, -0.3), at(0.3, 0.3));
+        p.drawLine(at(0.3, -0.3), at(-0.3, 0.3));
+    } else if (shape == QLatin1String("next") || shape == QLatin1String("prev")) {
+        const qreal d = shape == QLatin1String("next") ? 1 : -1;
+        QPainterPath arrow;
+        arrow.moveTo(at(-0.32 * d, -0.12));
+        arrow.lineTo(at(0.02 * d, -0.12));
+        arrow.lineTo(at(0.02 * d, -0.3));
+        arrow.lineTo(at(0.34 * d, 0));
+        arrow.lineTo(at(0.02 * d, 0.3));
+        arrow.lineTo(at(0.02 * d, 0.12));
+        arrow.lineTo(at(-0.32 * d, 0.12));
+        arrow.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPath(arrow);
+    } else if (shape == QLatin1String("pause")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(at(-0.26, -0.3), at(-0.06, 0.3)), w * 0.4, w * 0.4);
+        p.drawRoundedRect(QRectF(at(0.06, -0.3), at(0.26, 0.3)), w * 0.4, w * 0.4);
+    } else if (shape == QLatin1String("help")) {
+        QFont font(kTextFamily);
+        font.setBold(true);
+        font.setPixelSize(std::max(6, int(u * 0.8)));
+        p.setFont(font);
+        p.drawText(QRectF(at(-0.5, -0.5), at(0.5, 0.5)), Qt::AlignCenter, QStringLiteral("?"));
+    } else if (shape == QLatin1String("listen")) {
+        // A loudspeaker and two waves.
+        QPainterPath cone;
+        cone.moveTo(at(-0.36, -0.1));
+        cone.lineTo(at(-0.22, -0.1));
+        cone.lineTo(at(-0.04, -0.28));
+        cone.lineTo(at(-0.04, 0.28));
+        cone.lineTo(at(-0.22, 0.1));
+        cone.lineTo(at(-0.36, 0.1));
+        cone.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(cone);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(at(-0.16, -0.16), at(0.16, 0.16)).translated(0.06 * u, 0), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(at(-0.32, -0.32), at(0.32, 0.32)).translated(0.06 * u, 0), -50 * 16, 100 * 16);
+    } else if (shape == QLatin1String("practice")) {
+        // Two speech bubbles: a conversation.
+        p.drawRoundedRect(QRectF(at(-0.38, -0.34), at(0.12, -0.02)), u * 0.08, u * 0.08);
+        p.drawLine(at(-0.26, -0.02), at(-0.3, 0.1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(at(-0.08, 0.0), at(0.38, 0.3)), u * 0.08, u * 0.08);
+        p.drawLine(at(0.26, 0.3), at(0.3, 0.4));
+    } else if (shape == QLatin1String("test")) {
+        // A sheet with written lines and a tick: the dictation.
+        p.drawRoundedRect(QRectF(at(-0.3, -0.38), at(0.22, 0.38)), u * 0.05, u * 0.05);
+        QPen thin = pen;
+        thin.setWidthF(w * 0.6);
+        p.setPen(thin);
+        for (qreal y : {-0.2, -0.05, 0.1})
+            p.drawLine(at(-0.2, y), at(0.12, y));
+        pen.setColor(QColor(0xb9, 0xf6, 0xca));
+        p.setPen(pen);
+        p.drawPolyline(QList<QPointF>{at(0.0, 0.22), at(0.12, 0.34), at(0.38, 0.02)});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void drawIcon(QPainter &p, const QRectF &r, const QString &emoji)
+{
+    QFont font(kEmojiFamily);
+    font.setPixelSize(std::max(8, int(std::min(r.width(), r.height()) * 0.8)));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(r, Qt::AlignCenter, emoji);
 }
 
 // --- Picture cards: a thing and no writing ------------------------------------------------
@@ -491,9 +589,10 @@ int main(int argc, char **argv)
     const QString extra = fields.size() > 5 ? fields.at(5) : QString();
     const QString panel = fields.size() > 6 ? fields.at(6) : QString();
 
-    // Ornaments lie over other pictures: their ground stays transparent (in formats that keep it).
-    const bool transparent = kind == QLatin1String("ornament") || kind == QLatin1String("symbol")
-                             || kind == QLatin1String("pointer");
+    // Icons, ornaments, symbols and pointers keep a transparent ground (in formats that keep it);
+    // ornaments lie over other pictures.
+    const bool transparent = kind == QLatin1String("ornament") || (kind == QLatin1String("icon") && format == "png")
+                             || kind == QLatin1String("symbol") || kind == QLatin1String("pointer");
     QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(transparent ? Qt::transparent : Qt::white);
     {
@@ -519,6 +618,17 @@ int main(int argc, char **argv)
             drawButton(p, r, text, colour);
         } else if (kind == QLatin1String("word")) {
             drawWord(p, r, text, extra);
+        } else if (kind == QLatin1String("sign")) {
+            const QColor colour = extra.isEmpty() ? QColor(0x2e, 0x6d, 0xb4) : QColor::fromString(extra);
+            if (!colour.isValid())
+                return fail(QStringLiteral("%1: bad colour '%2'").arg(name, extra));
+            const QRectF face = drawButtonFace(p, r, colour);
+            if (!drawSymbol(p, text, face.center(), std::min(face.width(), face.height())))
+                return fail(QStringLiteral("%1: unknown sign '%2'").arg(name, text));
+        } else if (kind == QLatin1String("icon")) {
+            if (!emojiFontHas(text))
+                return fail(QStringLiteral("%1: the colour emoji font lacks '%2'").arg(name, text));
+            drawIcon(p, r, text);
         } else if (kind == QLatin1String("emoji") || kind == QLatin1String("drawing")) {
             const QColor colour = cardColour(name, extra);
             if (!colour.isValid())

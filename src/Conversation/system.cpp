@@ -1,0 +1,63 @@
+#include "system.h"
+
+#include "conversation_state.h"
+#include "requests.h"
+
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/runtime_error.h"
+#include "platform/system_message.h"
+#include "shared/forms/pointer.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+
+namespace kld::conversation {
+
+using platform::RuntimeError;
+
+void System::PlayWave(const QString &name, const QString &)
+{
+    auto &s = state();
+    s.Busy = true;
+    try {
+        const platform::StartedProgram player = platform::startProgram(
+            platform::programPath(QString::fromLatin1(kResourceProgram)), {name}, platform::WindowStyle::Hidden);
+        s.LastCommandLine = QString::fromLatin1(kResourceProgram) + QLatin1Char(' ') + name;
+        waitForPlayer(player, QString::fromLatin1(kSpeakerCaption), waitBounds().player);
+    } catch (const RuntimeError &e) {
+        if (e.number() != platform::err::ResourceNotFound)
+            platform::showSystemMessage(QStringLiteral("Error at Playwave: ") + name);
+    }
+    s.Busy = false;
+}
+
+void System::GetMetrics(const QWidget *form)
+{
+    auto &s = state();
+    if (!form)
+        return;
+    s.OffsetX = float(ScreenWidth() - form->width()) / 2;
+    s.OffsetY = float(ScreenHeight() - form->height()) / 2;
+}
+
+void System::SetMousePointerPosition(float x, float y)
+{
+    forms::movePointer(QPointF(x, y));
+}
+
+long System::ScreenWidth() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size().width() : 0;
+}
+
+long System::ScreenHeight() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size().height() : 0;
+}
+
+} // namespace kld::conversation

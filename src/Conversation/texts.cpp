@@ -1,0 +1,26 @@
+#include "texts.h"
+
+namespace kld::conversation {
+
+LanguageNames rowLanguageNames(long learnerCode)
+{
+    switch (learnerCode) {
+    case 1: return {QStringLiteral("English"), QStringLiteral("Spanish")};
+    case 2: return {QStringLiteral("Spanish"), QStringLiteral("English")};
+    case 3: return {QStringLiteral("Español"), QStringLiteral("Inglés")};
+    case 4: return {QStringLiteral("Inglés"), QStringLiteral("Español")};
+    default: return {};
+    }
+}
+
+namespace texts {
+
+QString resourceNotFound(const QString &name)
+{
+    return QStringLiteral("Resource object not found:\r\n\r\nObject:   %1\r\n\r\n%2 cannot continue.")
+        .arg(name, QString::fromLatin1(CourseName));
+}
+
+} // namespace texts
+
+} // namespace kld::conversation

@@ -1,0 +1,68 @@
+#pragma once
+// The texts the conversation program shows, English beside Spanish, in one place.
+#include "conversation_state.h"
+
+#include <QString>
+
+namespace kld::conversation {
+
+// A text of the English interface (learner codes 1 and 2) and of the Spanish one (3 and 4).
+struct Bilingual {
+    const char *english;
+    const char *spanish;
+    QString forInterface() const { return QString::fromUtf8(spanishInterface() ? spanish : english); }
+};
+
+// The names of the languages of a lesson form's two rows (Infinitive(5) and Infinitive(1)).
+struct LanguageNames {
+    QString target; // the language studied
+    QString other;  // the translation's language
+};
+// Empty names for a learner code outside 1 to 4.
+LanguageNames rowLanguageNames(long learnerCode);
+
+namespace texts {
+
+inline constexpr const char *CourseName = "The Quorvin Method";
+
+// The missing learner: nobody has logged on in the main program, or the learner's row is gone.
+inline const QString NoLearner = QStringLiteral(
+    "No learner has logged on.\r\n\r\nNingún alumno ha iniciado la sesión.");
+
+// A level text that KLDRES does not hold.
+QString resourceNotFound(const QString &name);
+
+// The hints of the help label LabMain.
+inline constexpr Bilingual ClickWord{" Click ", " Da un clic a "};
+inline constexpr Bilingual PreviousWord{"PREVIOUS", "PREVIO"};
+inline constexpr Bilingual PreviousPhrase{"to return to previous sentence", "para volver a la oración previa"};
+inline constexpr Bilingual CloseWord{"CLOSE", "CIERRA"};
+inline constexpr Bilingual ClosePhrase{"to return to previous menu", "para regresar al menú previo"};
+inline constexpr Bilingual PauseWord{"PAUSE", "PAUSA"};
+inline constexpr Bilingual PausePhrase{"or press ENTER or SPACE BAR to stop", "o oprime ENTER o ESPACIO para pausar"};
+inline constexpr Bilingual NextWord{"NEXT", "SIGUE"};
+inline constexpr Bilingual NextPhrase{
+    "or press ENTER or SPACE BAR to continue\r\n"
+    "Click on a speaker to repeat the sentence\r\n"
+    "Click on a word to hear its pronunciation",
+    "o oprime ENTER o ESPACIO para continuar\r\n"
+    "Da un clic a un altavoz para repetir la oración\r\n"
+    "Da un clic a una palabra para oir su pronunciación"};
+inline constexpr Bilingual HelpWord{"HELP", "AYUDA"};
+inline constexpr Bilingual HelpPhrase{"to hear tips on using this section", "para información sobre esta sección"};
+inline constexpr Bilingual AllDone{"This was the last item!", "¡Esta fue la última oración!"};
+inline constexpr Bilingual ListenCarefully{"Listen carefully!", "¡Escucha atentamente!"};
+inline constexpr Bilingual HearWord{"Click to hear word.", "Da un clic para oir la palabra."};
+inline constexpr Bilingual HearSentence{"Click to hear the sentence in ", "Da un clic para oir la oración en "};
+inline constexpr Bilingual Spanish{"Spanish", "español"};
+inline constexpr Bilingual English{"English", "inglés"};
+
+// The header of the lesson forms: LabHeader(1) to LabHeader(4).
+inline constexpr Bilingual MaximumLevel{"Maximum Level", "Nivel Máximo"};
+inline constexpr Bilingual ActiveLevel{"Active Level", "Nivel Activo"};
+inline constexpr Bilingual Sentence{"Sentence", "Oración"};
+inline constexpr Bilingual Of{"of", "de"};
+
+} // namespace texts
+
+} // namespace kld::conversation

@@ -1,0 +1,58 @@
+// Stands in for a program that the conversation program starts (a player, KLDRES, the main
+// program), under the file name it is linked as (SRC/KLDE.lge -> "KLDE"). Each run appends a line to
+// $KLDC_STUB_LOG: the name, then each argument, separated by "|" (and its process id to the same
+// name with ".pids" after it). What it then does is set per name:
+//
+//   KLDC_STUB_<NAME>_DELAY    milliseconds before its caption shows (default 0)
+//   KLDC_STUB_<NAME>_CAPTION  the caption it shows (none by default)
+//   KLDC_STUB_<NAME>_HOLD     milliseconds it keeps running after that (default 0; -1: until killed)
+//   KLDC_STUB_<NAME>_EXIT     its exit status (default 0)
+#include "platform/captions.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+QByteArray setting(const QByteArray &name, const char *key)
+{
+    return qgetenv("KLDC_STUB_" + name + '_' + key);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // argv[0], not the resolved executable: the stub runs under many names (links to one file).
+    const QByteArray name = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toUpper().toUtf8();
+    QByteArray line = name;
+    for (int i = 1; i < argc; ++i)
+        line += '|' + QByteArray(argv[i]);
+    QFile log(qEnvironmentVariable("KLDC_STUB_LOG"));
+    if (log.open(QIODevice::Append))
+        log.write(line + '\n');
+    log.close();
+    // The test ends the stand-ins it leaves running.
+    QFile pids(qEnvironmentVariable("KLDC_STUB_LOG") + QStringLiteral(".pids"));
+    if (pids.open(QIODevice::Append))
+        pids.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    pids.close();
+
+    QThread::msleep(setting(name, "DELAY").toULong());
+    std::optional<kld::platform::ScopedCaption> caption;
+    const QByteArray shown = setting(name, "CAPTION");
+    if (!shown.isEmpty())
+        caption.emplace(QString::fromUtf8(shown));
+    const long hold = setting(name, "HOLD").toLong();
+    if (hold < 0) {
+        for (;;)
+            QThread::sleep(60);
+    }
+    QThread::msleep(static_cast<unsigned long>(hold));
+    return setting(name, "EXIT").toInt();
+}

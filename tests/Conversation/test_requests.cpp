@@ -1,0 +1,146 @@
+// The conversation program's requests: prompts and pauses through KLDRES, level numbers,
+// compliments and words through the players, and the waits on them, bounded and holding Busy.
+#include "conversation_fixture.h"
+
+#include "conversation_state.h"
+#include "requests.h"
+#include "system.h"
+#include "utilities.h"
+
+#include "platform/paths.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kld;
+using namespace kld::conversation;
+
+namespace {
+
+class RequestsTest : public test::ConversationTest {
+protected:
+    void SetUp() override
+    {
+        ConversationTest::SetUp();
+        installResourceProgram();
+    }
+};
+
+QString joined(const QStringList &lines)
+{
+    return lines.join(QStringLiteral(" / "));
+}
+
+TEST_F(RequestsTest, APromptIsHeardInTheLearnersInterfaceThenAPause)
+{
+    const struct {
+        long code;
+        const char *heard;
+    } cases[] = {{1, "$TESTPHASE / $10MS"}, {2, "$TESTPHASE / $10MS"}, {3, "$TESTPHASE_S / $10MS"},
+                 {4, "$TESTPHASE_S / $10MS"}};
+    for (const auto &c : cases) {
+        QFile::remove(work.filePath(QStringLiteral("trace.txt")));
+        state().LearningLanguage = c.code;
+        state().Busy = true;
+        PlayPrompt(QStringLiteral("$TestPhase"), QStringLiteral("$TestPhase_S"));
+        EXPECT_EQ(joined(traced()), QString::fromLatin1(c.heard)) << c.code;
+        EXPECT_FALSE(state().Busy);
+    }
+}
+
+TEST_F(RequestsTest, TheLevelNumberFollowsItsPromptFromTheNumberPlayerOfTheInterface)
+{
+    installStub(QStringLiteral("KLDNBRE"));
+    installStub(QStringLiteral("KLDNBRS"));
+    state().LearningLanguage = 4;
+    SayLevelNumber(QStringLiteral("7"));
+    EXPECT_EQ(joined(traced()), QStringLiteral("$LEVEL_S / $10MS / $2MS / $10MS"));
+    EXPECT_EQ(starts().last(), QStringLiteral("KLDNBRS|7"));
+
+    state().LearningLanguage = 2;
+    SayLevelNumber(QStringLiteral("12"));
+    EXPECT_EQ(starts().last(), QStringLiteral("KLDNBRE|12"));
+}
+
+TEST_F(RequestsTest, ACompliment)
+{
+    installStub(QStringLiteral("KLDCompRES"));
+    state().LearningLanguage = 4;
+    StartCompliments(5);
+    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLDCOMPRES|4,5")});
+    EXPECT_EQ(state().MessageText, QStringLiteral("4,5"));
+}
+
+TEST_F(RequestsTest, AWordIsSaidWithoutItsMarksAndWithoutWaiting)
+{
+    installStub(QStringLiteral("KLDS"));
+    installStub(QStringLiteral("KLDE"));
+    setStub(QStringLiteral("KLDS"), "CAPTION", "KLDSpeaker");
+    setStub(QStringLiteral("KLDS"), "HOLD", "3000");
+    state().LearningLanguage = 2;
+    SetLearnerFlags();
+    test::LessonUnderTest form;
+    form.T1->setText(QStringLiteral("Where?"));
+    QString word = QStringLiteral("¿Dónde?");
+    QElapsedTimer clock;
+    clock.start();
+    SpeakWord(&form, word);
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(word, QStringLiteral("Dónde"));
+    EXPECT_EQ(tag(form.T1), QStringLiteral("Where?"));
+
+    state().EnglishStudied = true;
+    QString question = QStringLiteral("?");
+    SpeakWord(&form, question);
+    QElapsedTimer settle;
+    settle.start();
+    while (starts().size() < 2 && settle.elapsed() < 5000)
+        QThread::msleep(20);
+    QStringList started = starts();
+    started.sort();
+    EXPECT_EQ(started, (QStringList{QStringLiteral("KLDE|Sing_"), QStringLiteral("KLDS|Sing_Dónde")}));
+}
+
+TEST_F(RequestsTest, ASpeakerThatShowsItsCaptionLateHoldsTheRecordingUntilItEnds)
+{
+    installStub(QStringLiteral("KLDRES"));
+    setStub(QStringLiteral("KLDRES"), "DELAY", "400");
+    setStub(QStringLiteral("KLDRES"), "CAPTION", "KLDSpeaker");
+    setStub(QStringLiteral("KLDRES"), "HOLD", "400");
+    bool busyMeanwhile = false;
+    QTimer::singleShot(200, [&busyMeanwhile] { busyMeanwhile = state().Busy; });
+    QElapsedTimer clock;
+    clock.start();
+    System().PlayWave(QStringLiteral("$10MS"));
+    EXPECT_GE(clock.elapsed(), 800);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_FALSE(state().Busy);
+    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLDRES|$10MS")});
+}
+
+TEST_F(RequestsTest, ASpeakerThatNeverEndsIsWaitedForUpToTheBound)
+{
+    waitBounds().player = 1200;
+    installStub(QStringLiteral("KLDRES"));
+    setStub(QStringLiteral("KLDRES"), "CAPTION", "KLDSpeaker");
+    setStub(QStringLiteral("KLDRES"), "HOLD", "-1");
+    QElapsedTimer clock;
+    clock.start();
+    System().PlayWave(QStringLiteral("$10MS"));
+    EXPECT_GE(clock.elapsed(), 1200);
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_FALSE(state().Busy);
+}
+
+TEST_F(RequestsTest, AMissingResourceProgramIsReportedAsThePlayOfThatName)
+{
+    QFile::remove(platform::programPath(QStringLiteral("KLDRES.lge")));
+    System().PlayWave(QStringLiteral("$Level"));
+    EXPECT_EQ(systemMessages, QStringList{QStringLiteral("Error at Playwave: $Level")});
+    EXPECT_FALSE(state().Busy);
+}
+
+} // namespace
