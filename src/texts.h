@@ -41,6 +41,14 @@ inline constexpr Bilingual CertificateNotShown{
     "The certificate could not be shown. Please try again later.",
     "No se pudo mostrar el certificado. Por favor, inténtalo más tarde."};
 
+// The verb drill.
+inline constexpr const char *OneWordPerBox = "Solo se permite una palabra en cada célula.";   // Spanish interface only
+inline constexpr Bilingual ProgressNotSaved{
+    "Your progress could not be saved: the learner's record was not found.",
+    "No se pudo guardar tu progreso: no se encontró el registro del alumno."};
+inline constexpr Bilingual CertificateDidNotOpen{"The certificate did not open. Your progress is saved.",
+                                                 "El certificado no se abrió. Tu progreso está guardado."};
+
 // Prompts: the recording for learner codes 1 and 2, and its "_S" twin for 3 and 4.
 using Prompt = Bilingual;
 
