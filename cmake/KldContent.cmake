@@ -22,6 +22,8 @@
 #   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
 #   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card
 #   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
+#   screen     | <NAME> | <W>x<H> | <format> | <#rrggbb> | <badge> [| <message>]   the drill's backgrounds
+#   page       | <NAME> | <W>x<H> | <format> | <#rrggbb> | <title> | <line>[¶<line>...]   a help page
 #   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's background (award)
 #   ornament   | <NAME> | <W>x<H> | <format> | <design>       an ornament on a transparent ground
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
@@ -219,7 +221,7 @@ function(kld_add_content target)
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
 
-      elseif(kind MATCHES "^(background|button|word|emoji|drawing|certificate|ornament)$")
+      elseif(kind MATCHES "^(background|button|word|emoji|drawing|screen|page|certificate|ornament)$")
         if(NOT rest MATCHES "^[ \t]*([0-9]+)x([0-9]+)[ \t]*\\|[ \t]*([A-Za-z0-9]+)[ \t]*\\|(.*)$")
           _kld_content_fail("${where}" "expected ${kind} | <NAME> | <W>x<H> | <format> | ...")
         endif()
@@ -248,7 +250,7 @@ function(kld_add_content target)
 
       else()
         _kld_content_fail("${where}"
-          "unknown kind '${kind}' (say, silence, cue, background, button, word, emoji, drawing, certificate,"
+          "unknown kind '${kind}' (say, silence, cue, background, button, word, emoji, drawing, screen, page, certificate,"
           " ornament, file)")
       endif()
       list(APPEND outputs "${output}")
