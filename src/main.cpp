@@ -1,5 +1,5 @@
 // KLD, the main program of the course.
-#include "drill_placeholder.h"
+#include "drill_form.h"
 #include "kld_resources.h"
 #include "logon.h"
 #include "shared/forms/loaded_forms.h"
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         QApplication::setWindowIcon(icon);
     }
 
-    kld::Logon::drillFormFactory() = kld::makeDrillPlaceholder;
+    kld::Logon::drillFormFactory() = [] { return kld::forms::loadForm<kld::S1>(QStringLiteral("S1")); };
     kld::setLogonLoader([] { new kld::Logon; });
     kld::Main();
     if (kld::forms::programEnded() || kld::forms::loadedForms().isEmpty())
