@@ -34,6 +34,11 @@
 # line changes): a build with no change in the lists makes nothing, a changed line remakes its item
 # alone. Generated files stay in the build tree.
 #
+#   kld_content_item_file(<target> <NAME> <variable>)
+#
+# sets <variable> to the file that the target's content makes for <NAME> (found without regard to
+# case), for rules that need the item as a file of its own (a menu entry's icon, cmake/KldDesktop.cmake).
+#
 #   kld_add_music(<target> NOTES <file.notes> OUTPUT_NAME <name.wav>
 #                 [INSTALL_DESTINATION <dir> | NO_INSTALL])
 #
@@ -363,4 +368,23 @@ function(_kld_add_content_check_now target header namespace test_name will_fail)
   if(will_fail)
     set_tests_properties("${test_name}" PROPERTIES WILL_FAIL TRUE)
   endif()
+endfunction()
+
+function(kld_content_item_file target name out)
+  get_target_property(manifest ${target} KLD_CONTENT_MANIFEST)
+  if(NOT manifest OR NOT EXISTS "${manifest}")
+    message(FATAL_ERROR "kld_content_item_file(${target}): call kld_add_content(${target} ...) first")
+  endif()
+  file(STRINGS "${manifest}" lines)
+  string(TOUPPER "${name}" wanted)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^\t]+)\t(.+)$")
+      string(TOUPPER "${CMAKE_MATCH_1}" item)
+      if(item STREQUAL wanted)
+        set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "kld_content_item_file(${target}): no item ${name}")
 endfunction()

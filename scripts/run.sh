@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds the course, installs it into the course folder and starts it.
 #
-# The course folder is $KLD_COURSE_DIR, or ~/.local/share/kld. The first run creates the data file
-# (with a new random password in the private settings file) and asks for the first administrator.
+# The course folder is $KLD_COURSE_DIR, or ~/.local/share/kld. Installing lays it out: the programs,
+# the data file (with a new random password in the private settings file), and the course's entry
+# in the desktop's menu. The first run opens the set-up screen, where the first administrator is
+# named; every later run starts the course at its logon.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,19 +18,14 @@ mkdir -p "$course"
 chmod 700 "$course"
 cmake --install build --prefix "$course" >/dev/null
 
-makedata=build/tools/makedata/kld-makedata
-if [ ! -f "$course/SRC/KLDSDS.lge" ]; then
-  "$makedata" --course "$course" --data data >/dev/null
+# Status 1: the course has no administrator yet, and the set-up names one; status 2: the data file
+# or the settings cannot be read, and kld-makedata has said why.
+admin=0
+build/tools/makedata/kld-makedata --course "$course" --has-admin || admin=$?
+if [ "$admin" -eq 2 ]; then
+  exit 1
 fi
-
-# The course has no users until someone names the first administrator.
-if ! "$makedata" --course "$course" --has-admin; then
-  echo "The course needs its first administrator."
-  read -r -p "First and last name: " name
-  read -r -p "Learner code (1 English, 2 Spanish as a second language, 3 Español, 4 Inglés como segunda lengua) [1]: " code
-  read -r -s -p "Password: " password
-  echo
-  printf '%s\n%s\n%s\n' "$name" "${code:-1}" "$password" | "$makedata" --course "$course" --first-admin
+if [ "$admin" -eq 1 ]; then
+  exec "$course/SRC/KLDSetup.lge"
 fi
-
 exec "$course/SRC/KLD.lge"

@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libsqlcipher-dev libsdl2-dev libsodium-dev
+  libsqlcipher-dev libsdl2-dev libsodium-dev libx11-dev
   # content generated at build time
   espeak-ng sox
   # fonts the screens and pictures are laid out with
@@ -16,7 +16,7 @@ packages=(
   fonts-texgyre fonts-urw-base35
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 xvfb xauth x11-utils xdotool imagemagick poppler-utils
+  sqlite3 xvfb xauth x11-utils xdotool imagemagick poppler-utils desktop-file-utils
   hunspell hunspell-en-us hunspell-es
 )
 

@@ -10,4 +10,5 @@ cmake --build --preset default --parallel "$(nproc)"
 # The tests that need a real X server run under Xvfb; the rest use Qt's offscreen platform.
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset default --parallel "$(nproc)"
 
-bash scripts/benchmarks.sh build
+# The benchmarks print their figures beside their aims; the start-up one runs under Xvfb as well.
+xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/benchmarks.sh build

@@ -113,6 +113,8 @@
     NAME(PreviousButton, "BtnPrev")                                \
     NAME(NextButton, "BtnNext")                                    \
     NAME(CloseButton, "BtnClose")                                  \
+    NAME(InstallButton, "BtnInstall")                              \
+    NAME(InstallButtonSpanish, "BtnInstall_S")                     \
     NAME(Speaker, "Speaker")                                       \
     NAME(PenPointer, "Pen")                                        \
     NAME(ProgramIcon, "KLD_Icon")

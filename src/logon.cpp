@@ -200,6 +200,8 @@ void Logon::Timer1_Timer()
             cLanguage->setText(state().LearnerLanguageName);
             cLanguage->show();
             show();
+            // Typing goes to the password box at once, also when the set-up's last message is open.
+            activateWindow();
             platform::setFormCaption(this, QStringLiteral("KLD_Logon"));
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();

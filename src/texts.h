@@ -49,6 +49,32 @@ inline constexpr Bilingual ProgressNotSaved{
 inline constexpr Bilingual CertificateDidNotOpen{"The certificate did not open. Your progress is saved.",
                                                  "El certificado no se abrió. Tu progreso está guardado."};
 
+// The first-run set-up. Its instructions and field messages are bilingual at once, its Esc
+// question English only.
+inline const QString SetupInstructions = QStringLiteral(
+    "        INSTRUCTIONS / INSTRUCCIONES\r\n\r\n"
+    "1. Select Language you wish to learn.\r\n"
+    "2. Enter first name and last name.\r\n"
+    "3. Enter Password (4 or more characters)\r\n\r\n"
+    "                                   Español\r\n"
+    "1. Seleccionar idioma que desea aprender.\r\n"
+    "2. Proveer nombre y apellido.\r\n"
+    "3. Proveer contraseña (4 letras o más.)");
+inline const QString SetupLanguageMissing = QStringLiteral(
+    "Please Select Language You Wish To Learn.\r\n\r\nSelecionar El Idioma Que Desea Aprender.");
+inline const QString SetupNameRefused = QStringLiteral(
+    "Enter Capitalized First Name and Last Name.\r\n\r\nProveer Nombre y Apellido con letras mayúsculas.");
+inline const QString SetupPasswordRefused = QStringLiteral(
+    "Password Requires At Lease 4 Characters Without Spaces.\r\n\r\n"
+    "La Contraseña Requiere Por Lo Menos 4 Letras Sin Espacios.");
+inline const QString SetupQuitQuestion = QStringLiteral("Do you want to quit program now?");
+inline constexpr Bilingual SetupConfirm{"Continue with installation of \"The Quorvin Method\"?",
+                                        "Continuar con la instalación de \"El Quorvin Method\"?"};
+inline const QString SetupAlreadyInstalled = QStringLiteral("The Quorvin Method has already been installed");
+inline const QString SetupFailed = QStringLiteral("There was a problem Installing The Quorvin Method.");
+inline const QString SetupDone = QStringLiteral("The Quorvin Method Has Been Installed.");
+inline const QString SetupLanguageCaption = QStringLiteral("Language");
+
 // Prompts: the recording for learner codes 1 and 2, and its "_S" twin for 3 and 4.
 using Prompt = Bilingual;
 
@@ -60,5 +86,6 @@ inline constexpr Prompt PromptInactive{res::Inactive, res::InactiveSpanish};
 inline constexpr Prompt PromptIncorrectPassword{res::IncorrectPassword, res::IncorrectPasswordSpanish};
 inline constexpr Prompt PromptThankyou{res::ThankYou, res::ThankYouSpanish};
 inline constexpr Prompt PromptGoodbye{res::Goodbye, res::GoodbyeSpanish};
+inline constexpr Prompt PromptToInstall{res::ToInstall, res::ToInstallSpanish};
 
 } // namespace kld::texts

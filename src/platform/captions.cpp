@@ -74,16 +74,26 @@ void removeOwnerFiles(int dirFd, const QString &base)
     ::unlinkat(dirFd, fileName(base, kLockSuffix).constData(), 0); // last: it marks the owner
 }
 
+bool isRegularFile(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Whether the owner of these files still runs: it holds its lock for as long as it lives. A dead
 // owner's files are removed on the way.
 bool ownerAlive(int dirFd, const QString &base)
 {
     const int fd = ::openat(dirFd, fileName(base, kLockSuffix).constData(),
-                            O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT)
             return true; // cannot tell: do not take a live window away
         removeOwnerFiles(dirFd, base);
+        return false;
+    }
+    if (!isRegularFile(fd)) { // no process made it: ignored, never waited on
+        ::close(fd);
         return false;
     }
     const bool dead = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
@@ -95,9 +105,14 @@ bool ownerAlive(int dirFd, const QString &base)
 
 QByteArray readSmallFile(int dirFd, const QByteArray &name)
 {
-    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without waiting: a FIFO in the folder would otherwise hold every program that looks.
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
+    if (!isRegularFile(fd)) {
+        ::close(fd);
+        return {};
+    }
     QByteArray bytes;
     char buffer[4096];
     ssize_t n;

@@ -1,8 +1,13 @@
 #include "files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace kld::platform {
 
@@ -29,6 +34,26 @@ bool copyReplacing(const QString &from, const QString &to, QString *error)
         return false;
     }
     return replaceFile(to, source.readAll(), error);
+}
+
+bool makePrivatePath(const QString &path, QString *error)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    QString done;
+    for (const QString &part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        done += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(done).constData(), 0700) == 0 || errno == EEXIST)
+            continue;
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(done, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (!QFileInfo(clean).isDir()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a folder").arg(clean);
+        return false;
+    }
+    return true;
 }
 
 bool isPlainFileName(const QString &name)

@@ -10,6 +10,10 @@ namespace kld::platform {
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 bool copyReplacing(const QString &from, const QString &to, QString *error = nullptr);
 
+// Creates the folder and any missing folder above it, each new one private to the owner (0700);
+// folders that exist already are left as they are.
+bool makePrivatePath(const QString &path, QString *error = nullptr);
+
 // A single file name (no folder part, not "." or ".."): what may be joined to a folder.
 bool isPlainFileName(const QString &name);
 

@@ -3,8 +3,10 @@
 //
 // Each program carries its content in a resource bundle (a binary Qt resource file, built from the
 // program's content list by kld_add_content(), cmake/KldContent.cmake) that lies beside the
-// program as "<program>.rcc" (KLD.rcc beside KLD.lge, see resourceBundleCandidates()). The bundle is memory-mapped the first time a resource is asked
-// for, so start-up reads nothing it does not use. The environment variable KLD_RESOURCE_BUNDLE names
+// program as "<program>.rcc" (KLD.rcc beside KLD.lge, see resourceBundleCandidates()). The bundle is
+// opened and its index of names read the first time a resource is asked for; a resource's bytes are
+// read from the file when it is asked for, so start-up reads nothing it does not use and the bundle
+// does not count in the program's memory. The environment variable KLD_RESOURCE_BUNDLE names
 // another bundle (tests), and useResourceBundle() picks one explicitly.
 //
 // Names are stored in upper case and found without regard to case, Unicode included, after NFC
@@ -37,10 +39,10 @@ QStringList resourceBundleCandidates(const QString &programPath);
 // The bundle the program uses when none was chosen: $KLD_RESOURCE_BUNDLE, else the first of the
 // running program's candidates that exists (the first one when none does).
 QString defaultResourceBundlePath();
-// Maps the bundle at path and uses it from now on, in place of any bundle used before. False (and
+// Opens the bundle at path and uses it from now on, in place of any bundle used before. False (and
 // no bundle in use) when the file is missing or is not a resource bundle.
 bool useResourceBundle(const QString &path);
-// The bundle in use (mapping the default one when none is yet); empty when there is none.
+// The bundle in use (opening the default one when none is yet); empty when there is none.
 QString resourceBundlePath();
 
 bool hasResource(const QString &name);

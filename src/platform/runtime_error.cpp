@@ -25,6 +25,12 @@ QString standardDescription(int number)
         {err::NoCurrentRecord,
          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                         "Requested operation requires a current record.")},
+        {err::UpdateNotSupported,
+         QStringLiteral("Current Recordset does not support updating. This may be a limitation of "
+                        "the provider, or of the selected locktype.")},
+        {err::RowNotFound,
+         QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                        "since it was last read.")},
         {err::ItemNotFound,
          QStringLiteral("Item cannot be found in the collection corresponding to the requested "
                         "name or ordinal.")},

@@ -26,6 +26,8 @@ inline constexpr int ObjectUnloaded = 364;
 inline constexpr int InvalidArrayIndex = 381;
 inline constexpr int InvalidPicture = 481;
 inline constexpr int NoCurrentRecord = 3021;
+// A recordset whose query cannot be edited was asked to change a row.
+inline constexpr int UpdateNotSupported = 3251;
 inline constexpr int ItemNotFound = 3265;
 inline constexpr int ObjectClosed = 3704;
 // The data file could not be opened: missing, unreadable or damaged.
@@ -34,6 +36,8 @@ inline constexpr int DataFileUnavailable = -2147467259;
 inline constexpr int NotValidPassword = -2147217843;
 // A recordset was opened without a usable connection.
 inline constexpr int ConnectionUnusable = 3709;
+// The row being updated or deleted is no longer in the table (another program deleted it).
+inline constexpr int RowNotFound = -2147217864;
 // The database refused a query.
 inline constexpr int QueryFailed = -2147217900;
 } // namespace err

@@ -104,6 +104,16 @@ void KldTest::answerBoxes(QList<int> clicks)
     poll->start(20);
 }
 
+QStringList KldTest::openBoxTexts()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<MBox *>(widget); box && box->isVisible())
+            texts << box->Msg->text();
+    }
+    return texts;
+}
+
 void KldTest::clearSoundTrace()
 {
     QFile::remove(course.path() + QStringLiteral("/trace.txt"));

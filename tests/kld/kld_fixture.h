@@ -23,6 +23,8 @@ protected:
     // 1 Cancel, 2 the single OK), and records their texts in boxTexts.
     void answerBoxes(QList<int> clicks);
     QStringList boxTexts;
+    // The texts of the message boxes open now.
+    static QStringList openBoxTexts();
 };
 
 // Closes every loaded form and runs the deferred deletes.

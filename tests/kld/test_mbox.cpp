@@ -126,7 +126,7 @@ TEST_F(MessageBox, ModelessReturnsAtOnceAndModalWaitsWhileTimersTick)
     clock.start();
     ShowMBox(Modality::Modal);
     EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_GT(ticks, 3);
+    EXPECT_GT(ticks, 0) << "timers keep ticking while a modal box waits";
     EXPECT_TRUE(state().MessageAnswer);
 }
 

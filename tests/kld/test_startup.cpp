@@ -32,17 +32,6 @@ protected:
         KldTest::TearDown();
     }
 
-    // The texts of the message boxes now open.
-    static QStringList openBoxes()
-    {
-        QStringList texts;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<MBox *>(widget); box && box->isVisible())
-                texts << box->Msg->text();
-        }
-        return texts;
-    }
-
     int logonLoads = 0;
 };
 
@@ -54,7 +43,7 @@ TEST_F(Startup, MissingCourseFolderEndsSilentlyWithoutOpeningTheDataFile)
     Main();
     EXPECT_EQ(logonLoads, 0);
     EXPECT_TRUE(systemMessages.isEmpty());   // GetConn would have complained of the missing file
-    EXPECT_TRUE(openBoxes().isEmpty());
+    EXPECT_TRUE(openBoxTexts().isEmpty());
 }
 
 TEST_F(Startup, NoAdministratorEndsSilently)
@@ -63,7 +52,7 @@ TEST_F(Startup, NoAdministratorEndsSilently)
     Main();
     EXPECT_TRUE(forms::programEnded());
     EXPECT_EQ(logonLoads, 0);
-    EXPECT_TRUE(openBoxes().isEmpty());
+    EXPECT_TRUE(openBoxTexts().isEmpty());
 }
 
 TEST_F(Startup, StartupUserComesFromTheHandOverRow)
@@ -112,8 +101,8 @@ TEST_F(Startup, NullUserIdIsReportedWithoutBlockingAndTheLogonStillLoads)
     Main();
     EXPECT_EQ(logonLoads, 1);
     EXPECT_EQ(state().StartupUserName, QString());
-    ASSERT_EQ(openBoxes().size(), 1);
-    EXPECT_TRUE(openBoxes().first().startsWith(QStringLiteral("Main Error # 94 On Main\r\n\r\nInvalid use of Null")));
+    ASSERT_EQ(openBoxTexts().size(), 1);
+    EXPECT_TRUE(openBoxTexts().first().startsWith(QStringLiteral("Main Error # 94 On Main\r\n\r\nInvalid use of Null")));
 }
 
 TEST_F(Startup, AnotherProgramsKldWindowIsRefusedButOwnWindowsAreNot)

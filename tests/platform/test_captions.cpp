@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kld::platform;
 using kld::test::CaptionChild;
@@ -123,6 +130,34 @@ TEST_F(Captions, HandlesStayApartWhenTwoFormsShareACaption)
     EXPECT_FALSE(captionExists(QStringLiteral("KLD")));
     registry.withdraw(second);
     EXPECT_FALSE(captionExists(QStringLiteral("Finished")));
+}
+
+TEST_F(Captions, FifosInTheFolderAreSkippedNotWaitedOn)
+{
+    // Files of an owner that never ran: a FIFO opened for reading would wait for a writer forever.
+    const QDir folder(captionFolder());
+    QStringList fifos;
+    for (const char *name : {"99999.00000000deadbeef.lock", "99999.00000000deadbeef.captions",
+                             "99998.00000000feedbeef.captions"}) {
+        fifos << folder.filePath(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifos.last()).constData(), 0600), 0);
+    }
+    auto answered = std::make_shared<std::promise<bool>>();
+    std::thread look([answered] { answered->set_value(captionExists(QStringLiteral("KLD"))); });
+    auto answer = answered->get_future();
+    const bool inTime = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(inTime) << "the look for a caption waited on a FIFO";
+    while (answer.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        for (const QString &fifo : fifos) {   // release a reader that waits, so the test can end
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    look.join();
+    EXPECT_FALSE(answer.get());
+    for (const QString &fifo : fifos)
+        QFile::remove(fifo);
 }
 
 TEST_F(Captions, FolderIsSharedAndPrivate)

@@ -60,6 +60,24 @@ TEST_F(PathsSettings, SettingsFileIsPrivateAndEnvironmentOverridesIt)
     qunsetenv(kDeveloperComputersVariable);
 }
 
+TEST_F(PathsSettings, SettingsAreReadOncePerProcessUntilReloaded)
+{
+    InstallSettings written;
+    written.dataPassword = QStringLiteral("Xy7pQw2mZa");
+    written.developerComputerNames = {QStringLiteral("FIRST")};
+    ASSERT_TRUE(writeInstallSettings(written));
+    EXPECT_EQ(installSettings().developerComputerNames, QStringList{"FIRST"});
+
+    // Another program rewrites the file: this process keeps what it read until it reloads.
+    QFile file(settingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("DataPassword=Xy7pQw2mZa\nDeveloperComputerNames=SECOND\n");
+    file.close();
+    EXPECT_EQ(installSettings().developerComputerNames, QStringList{"FIRST"});
+    EXPECT_EQ(reloadInstallSettings().developerComputerNames, QStringList{"SECOND"});
+    EXPECT_EQ(installSettings().fileState, SettingsFileState::Ok);
+}
+
 TEST(Settings, GeneratedPasswordsAreTenCharactersAndDiffer)
 {
     const QString a = generatePassword();

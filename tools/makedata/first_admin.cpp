@@ -2,56 +2,58 @@
 
 #include "platform/runtime_error.h"
 #include "shared/data/data_access.h"
-#include "shared/data/passwords.h"
+#include "shared/data/first_administrator.h"
+#include "shared/data/person_name.h"
 
 namespace kld::tools {
 
-bool addFirstAdministrator(const QString &fullName, int learnerCode, const QString &password, QString *error)
+namespace {
+
+QString nameProblem(const QString &fullName)
+{
+    const auto problem = data::personNameProblem(fullName);
+    if (problem != data::PersonNameProblem::None)
+        return data::personNameProblemText(problem, false);
+    if (fullName.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < 2)
+        return QStringLiteral("Give a first and a last name.");
+    return {};
+}
+
+} // namespace
+
+bool addFirstAdministrator(const FirstAdministrator &admin, QString *error)
 {
     const auto fail = [error](const QString &message) {
         if (error)
             *error = message;
         return false;
     };
-    if (fullName.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() < 2)
-        return fail(QStringLiteral("Give a first and a last name."));
-    if (learnerCode < 1 || learnerCode > 4)
+    const QString fullName = admin.fullName.trimmed();
+    if (const QString problem = nameProblem(fullName); !problem.isEmpty())
+        return fail(problem);
+    if (admin.learnerCode < 1 || admin.learnerCode > 4)
         return fail(QStringLiteral("The learner code is 1, 2, 3 or 4."));
-    if (password.trimmed().isEmpty())
+    if (admin.password.trimmed().isEmpty())
         return fail(QStringLiteral("The password is empty."));
     try {
-        data::Recordset rs;
-        data::GetRS(QStringLiteral("SELECT * FROM Users WHERE IsAdmin = 1"), rs);
-        if (rs.RecordCount() > 0)
+        if (data::addFirstAdministrator(fullName, admin.learnerCode, admin.password) == 0)
             return fail(QStringLiteral("The course has an administrator already."));
-        rs.AddNew();
-        rs[QStringLiteral("UserID")] = 100;
-        rs[QStringLiteral("FullName")] = fullName.trimmed();
-        rs[QStringLiteral("UserName")] = fullName.trimmed();
-        rs[QStringLiteral("IsAdmin")] = 1;
-        rs[QStringLiteral("LearningLanguage")] = learnerCode;
-        rs[QStringLiteral("Password")] = data::hashPassword(password);
-        rs.Update();
-        // The hand-over row names the new administrator, so the first logon offers that name.
-        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), rs);
-        rs.AddNew();
-        rs[QStringLiteral("UserName")] = fullName.trimmed();
-        rs[QStringLiteral("UserID")] = 100;
-        rs.Update();
         return true;
     } catch (const platform::RuntimeError &e) {
         return fail(e.message());
     }
 }
 
-bool hasAdministrator()
+AdministratorState administratorState(QString *error)
 {
     try {
         data::Recordset rs;
-        data::GetRS(QStringLiteral("SELECT UserID FROM Users WHERE IsAdmin = 1"), rs);
-        return rs.RecordCount() > 0;
-    } catch (const platform::RuntimeError &) {
-        return false;
+        rs.Open(QStringLiteral("SELECT UserID FROM Users WHERE IsAdmin = 1"), data::openDataFile());
+        return rs.RecordCount() > 0 ? AdministratorState::Present : AdministratorState::Absent;
+    } catch (const platform::RuntimeError &e) {
+        if (error)
+            *error = e.message();
+        return AdministratorState::Unknown;
     }
 }
 

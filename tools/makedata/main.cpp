@@ -1,12 +1,14 @@
 // kld-makedata: builds the data file of a course folder from the course content in text form.
 //
 //   kld-makedata [--course DIR] [--data DIR] [--replace]
-//   kld-makedata [--course DIR] --has-admin        (exit code 0 when there is an administrator)
+//   kld-makedata [--course DIR] --has-admin        (exit status 0: there is an administrator,
+//                                                   1: there is none, 2: the data file cannot be read)
 //   kld-makedata [--course DIR] --first-admin      (reads the full name, the learner code and the
 //                                                   password from standard input, one a line)
 //
-// The password comes from the installation settings; when none is set yet, a new random one is
-// generated and written to the settings file (readable only by its owner).
+// A new course gets a new random password; it goes into the private settings file, with the data
+// file's derived key, only once the new data file has been made. An existing password is never
+// changed, and a settings file that cannot be read leaves the data file and the settings as they are.
 #include "data_file_builder.h"
 #include "first_admin.h"
 #include "platform/paths.h"
@@ -22,32 +24,48 @@ using namespace kld;
 
 namespace {
 
-QString ensurePassword()
+enum ExitStatus { Success = 0, Failure = 1, Unreadable = 2 };
+
+int report(const QString &message, int status = Failure)
 {
-    platform::InstallSettings settings = platform::installSettings();
-    if (!settings.dataPassword.isEmpty())
-        return settings.dataPassword;
-    settings.dataPassword = platform::generatePassword();
-    QString error;
-    if (!platform::writeInstallSettings(settings, &error)) {
-        std::fprintf(stderr, "kld-makedata: cannot write the settings: %s\n", qPrintable(error));
-        return {};
-    }
-    return settings.dataPassword;
+    std::fprintf(stderr, "kld-makedata: %s\n", qPrintable(message));
+    return status;
 }
 
-int addFirstAdminFromInput()
+int buildCommand(const QString &dataDir, bool replace)
+{
+    QString error;
+    if (!tools::makeCourseDataFile(dataDir, replace, &error))
+        return report(error);
+    std::printf("%s\n", qPrintable(platform::dataFilePath()));
+    return Success;
+}
+
+int hasAdminCommand()
+{
+    QString error;
+    switch (tools::administratorState(&error)) {
+    case tools::AdministratorState::Present:
+        return Success;
+    case tools::AdministratorState::Absent:
+        return Failure;
+    case tools::AdministratorState::Unknown:
+        break;
+    }
+    return report(error, Unreadable);
+}
+
+int firstAdminCommand()
 {
     QTextStream in(stdin);
-    const QString name = in.readLine().trimmed();
-    const int code = in.readLine().trimmed().toInt();
-    const QString password = in.readLine();
+    tools::FirstAdministrator admin;
+    admin.fullName = in.readLine().trimmed();
+    admin.learnerCode = in.readLine().trimmed().toInt();
+    admin.password = in.readLine();
     QString error;
-    if (!tools::addFirstAdministrator(name, code, password, &error)) {
-        std::fprintf(stderr, "kld-makedata: %s\n", qPrintable(error));
-        return 1;
-    }
-    return 0;
+    if (!tools::addFirstAdministrator(admin, &error))
+        return report(error);
+    return Success;
 }
 
 } // namespace
@@ -67,26 +85,21 @@ int main(int argc, char **argv)
     const QCommandLineOption firstAdmin(QStringLiteral("first-admin"),
                                         QStringLiteral("Add the first administrator (input: name, code, password)."));
     const QCommandLineOption hasAdmin(QStringLiteral("has-admin"),
-                                      QStringLiteral("Exit 0 when the course has an administrator."));
+                                      QStringLiteral("Exit 0 when the course has an administrator, 1 when "
+                                                     "it has none, 2 when its data file cannot be read."));
     parser.addOptions({course, dataDir, replace, firstAdmin, hasAdmin});
     parser.process(app);
 
-    if (parser.isSet(course))
+    // The tool works on the installation's own settings, never on the tests' overrides.
+    qunsetenv(platform::kDataPasswordVariable);
+    if (parser.isSet(course)) {
+        if (parser.value(course).trimmed().isEmpty())
+            return report(QStringLiteral("--course names no folder."));
         qputenv(platform::kCourseDirVariable, parser.value(course).toUtf8());
-    if (parser.isSet(firstAdmin))
-        return addFirstAdminFromInput();
-    if (parser.isSet(hasAdmin))
-        return tools::hasAdministrator() ? 0 : 1;
-
-    const QString password = ensurePassword();
-    if (password.isEmpty())
-        return 1;
-    QString error;
-    if (!tools::buildDataFile(parser.value(dataDir), platform::dataFilePath(), password,
-                              parser.isSet(replace), &error)) {
-        std::fprintf(stderr, "kld-makedata: %s\n", qPrintable(error));
-        return 1;
     }
-    std::printf("%s\n", qPrintable(platform::dataFilePath()));
-    return 0;
+    if (parser.isSet(firstAdmin))
+        return firstAdminCommand();
+    if (parser.isSet(hasAdmin))
+        return hasAdminCommand();
+    return buildCommand(parser.value(dataDir), parser.isSet(replace));
 }

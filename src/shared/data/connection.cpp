@@ -8,7 +8,10 @@
 #include <QMutex>
 
 #include <sodium.h>
+#define SQLITE_HAS_CODEC 1   // declares sqlite3_key
 #include <sqlite3.h>
+
+#include <cstdlib>
 
 namespace kld::data {
 
@@ -47,6 +50,8 @@ QByteArray digestOf(const QString &password)
     return digest;
 }
 
+} // namespace
+
 QByteArray deriveKey(const QString &password, const QByteArray &salt)
 {
     KeyCache &cache = keyCache();
@@ -71,6 +76,8 @@ QByteArray deriveKey(const QString &password, const QByteArray &salt)
     return key;
 }
 
+namespace {
+
 int collateNames(void *, int lenA, const void *a, int lenB, const void *b)
 {
     return compareNames(QString::fromUtf8(static_cast<const char *>(a), lenA),
@@ -86,8 +93,7 @@ QString sqliteMessage(sqlite3 *db)
 void applyKey(sqlite3 *db, const QByteArray &key, const QByteArray &saltForNewFile)
 {
     QByteArray hex = "x'" + key.toHex() + saltForNewFile.toHex() + "'";
-    const QByteArray pragma = "PRAGMA key = \"" + hex + "\";";
-    const int rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    const int rc = sqlite3_key(db, hex.constData(), int(hex.size()));
     sodium_memzero(hex.data(), hex.size());
     if (rc != SQLITE_OK)
         throw RuntimeError(err::NotValidPassword);
@@ -99,30 +105,30 @@ void configure(sqlite3 *db)
     sqlite3_create_collation_v2(db, kNameCollation, SQLITE_UTF8, nullptr, collateNames, nullptr);
 }
 
-// Reads the schema once: this is where a wrong key or a damaged file shows.
-void verifyReadable(sqlite3 *db)
+int countRow(void *count, int, char **values, char **)
 {
-    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    *static_cast<int *>(count) = values[0] ? std::atoi(values[0]) : 0;
+    return 0;
+}
+
+// Reads the schema once: this is where a wrong key or a damaged file shows. An empty file would open
+// as an empty database; it is no data file.
+void verifyReadable(sqlite3 *db, const QString &path)
+{
+    int tables = 0;
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", countRow, &tables, nullptr);
     if (rc == SQLITE_NOTADB)
         throw RuntimeError(err::NotValidPassword);
     if (rc != SQLITE_OK)
         throw RuntimeError(err::DataFileUnavailable, sqliteMessage(db));
-}
-
-QByteArray readSalt(const QString &path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        throw RuntimeError(err::DataFileUnavailable,
-                           QStringLiteral("Could not find file '%1'.").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(err::DataFileUnavailable,
-                           QStringLiteral("The file '%1' cannot be read.").arg(path));
-    const QByteArray salt = file.read(kSaltBytes);
-    if (salt.size() != kSaltBytes)
+    if (tables == 0)
         throw RuntimeError(err::DataFileUnavailable,
                            QStringLiteral("Unrecognized database format '%1'.").arg(path));
-    return salt;
+}
+
+[[noreturn]] void throwMissing(const QString &path)
+{
+    throw RuntimeError(err::DataFileUnavailable, QStringLiteral("Could not find file '%1'.").arg(path));
 }
 
 sqlite3 *openHandle(const QString &path, int flags)
@@ -133,6 +139,8 @@ sqlite3 *openHandle(const QString &path, int flags)
     if (rc != SQLITE_OK) {
         const QString message = sqliteMessage(db);
         sqlite3_close(db);
+        if (!QFileInfo::exists(path))
+            throwMissing(path);
         throw RuntimeError(err::DataFileUnavailable,
                            QStringLiteral("The file '%1' cannot be opened: %2").arg(path, message));
     }
@@ -140,6 +148,21 @@ sqlite3 *openHandle(const QString &path, int flags)
 }
 
 } // namespace
+
+QByteArray readSalt(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throwMissing(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("The file '%1' cannot be read.").arg(path));
+    const QByteArray salt = file.read(kSaltBytes);
+    if (salt.size() != kSaltBytes)
+        throw RuntimeError(err::DataFileUnavailable,
+                           QStringLiteral("Unrecognized database format '%1'.").arg(path));
+    return salt;
+}
 
 QString quoteIdentifier(const QString &identifier)
 {
@@ -156,17 +179,23 @@ int compareNames(const QString &a, const QString &b)
 
 std::shared_ptr<Connection> Connection::open(const QString &path, const QString &password)
 {
-    const QByteArray salt = readSalt(path);
-    const QByteArray key = deriveKey(password, salt);
+    return openWithKey(path, deriveKey(password, readSalt(path)));
+}
+
+std::shared_ptr<Connection> Connection::openWithKey(const QString &path, const QByteArray &key)
+{
+    if (key.size() != kKeyBytes)
+        throw RuntimeError(err::NotValidPassword);
     sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE);
     std::shared_ptr<Connection> connection(new Connection(db, path));
     applyKey(db, key, {});
     configure(db);
-    verifyReadable(db);
+    verifyReadable(db, path);
     return connection;
 }
 
-std::shared_ptr<Connection> Connection::create(const QString &path, const QString &password)
+std::shared_ptr<Connection> Connection::create(const QString &path, const QString &password,
+                                               DataFileKey *keyOut)
 {
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         throw RuntimeError(err::PathFileAccess, QStringLiteral("'%1' already exists.").arg(path));
@@ -180,6 +209,8 @@ std::shared_ptr<Connection> Connection::create(const QString &path, const QStrin
     applyKey(db, key, salt);
     configure(db);
     connection->execute(QStringLiteral("PRAGMA journal_mode = DELETE;"));
+    if (keyOut)
+        *keyOut = {salt, key};
     return connection;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // One open connection to the course's data file.
 //
-// The file is encrypted; its key is derived from the installation password and the salt stored at the
-// start of the file. The derivation is slow on purpose, so it is done once per process and the raw key
-// is reused for every later connection.
+// The file is encrypted with a raw key derived from the installation password and the salt stored at
+// the start of the file. The derivation is slow on purpose, so an installation derives it once and
+// keeps it in its private settings (data_access.h); connections are keyed with the raw key.
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -15,13 +16,29 @@ namespace kld::data {
 // Collation for name columns: Unicode case-insensitive after NFC normalisation.
 inline constexpr const char *kNameCollation = "UNICODE_NOCASE";
 
+// The raw key of one data file and the salt (the file's first 16 bytes) it was derived with.
+struct DataFileKey {
+    QByteArray salt;
+    QByteArray key;
+};
+
+// The salt of an existing data file; throws platform::RuntimeError when the file is missing,
+// unreadable or too short to be a data file.
+QByteArray readSalt(const QString &path);
+
+// Derives a file's raw key from the password (Argon2id: about 0.2 s and 64 MiB). The last
+// derivation of the process is remembered, so asking again for the same pair costs nothing.
+QByteArray deriveKey(const QString &password, const QByteArray &salt);
+
 class Connection {
 public:
-    // Opens an existing data file; throws platform::RuntimeError when the file is missing, damaged or
-    // refuses the password.
+    // Opens an existing data file with its raw key, or with the password (deriving the key). Throws
+    // platform::RuntimeError when the file is missing or damaged, or the key does not fit it.
+    static std::shared_ptr<Connection> openWithKey(const QString &path, const QByteArray &key);
     static std::shared_ptr<Connection> open(const QString &path, const QString &password);
-    // Creates a new, empty data file (fails when the path exists).
-    static std::shared_ptr<Connection> create(const QString &path, const QString &password);
+    // Creates a new, empty data file (fails when the path exists); keyOut receives its raw key.
+    static std::shared_ptr<Connection> create(const QString &path, const QString &password,
+                                              DataFileKey *keyOut = nullptr);
 
     ~Connection();
     Connection(const Connection &) = delete;

@@ -7,10 +7,72 @@
 
 namespace kld::data {
 
+using platform::InstallSettings;
+using platform::RuntimeError;
+
+namespace {
+
+bool keyFits(const InstallSettings &settings, const QByteArray &salt)
+{
+    return !settings.passwordFromEnvironment && settings.dataKeySalt == salt && !settings.dataKey.isEmpty();
+}
+
+std::shared_ptr<Connection> openWithStoredKey(const QString &path, const QByteArray &key)
+{
+    try {
+        return Connection::openWithKey(path, key);
+    } catch (const RuntimeError &e) {
+        if (e.number() != platform::err::NotValidPassword)
+            throw;
+        return nullptr;   // a stale or garbled key: derived again below
+    }
+}
+
+// Keeps the derived key for the next program; a failure to write costs only time.
+void storeKey(InstallSettings settings, const QByteArray &salt, const QByteArray &key)
+{
+    if (settings.passwordFromEnvironment || settings.fileState != platform::SettingsFileState::Ok)
+        return;
+    settings.dataKeySalt = salt;
+    settings.dataKey = key;
+    platform::writeInstallSettings(settings);
+}
+
+} // namespace
+
+std::shared_ptr<Connection> openDataFile(const QString &pathOrDefault)
+{
+    const QString path = pathOrDefault.isEmpty() ? platform::dataFilePath() : pathOrDefault;
+    InstallSettings settings = platform::installSettings();
+    if (!settings.hasPassword())
+        throw RuntimeError(platform::err::DataFileUnavailable, settings.fileProblem);
+    // The kept key is tried first: a key that does not fit (the file was replaced since) is refused
+    // by the file itself, and only then is the salt read and the key derived.
+    const QByteArray tried = settings.passwordFromEnvironment ? QByteArray() : settings.dataKey;
+    if (!tried.isEmpty()) {
+        if (auto connection = openWithStoredKey(path, tried))
+            return connection;
+    }
+    const QByteArray salt = readSalt(path);
+    if (!settings.passwordFromEnvironment) {
+        settings = platform::reloadInstallSettings();   // another program may have kept it meanwhile
+        if (!settings.hasPassword())
+            throw RuntimeError(platform::err::DataFileUnavailable, settings.fileProblem);
+        if (keyFits(settings, salt) && settings.dataKey != tried) {
+            if (auto connection = openWithStoredKey(path, settings.dataKey))
+                return connection;
+        }
+    }
+    const QByteArray key = deriveKey(settings.dataPassword, salt);
+    auto connection = Connection::openWithKey(path, key);
+    storeKey(settings, salt, key);
+    return connection;
+}
+
 std::shared_ptr<Connection> GetConn(const QString &)
 {
     try {
-        return Connection::open(platform::dataFilePath(), platform::installSettings().dataPassword);
+        return openDataFile();
     } catch (const platform::RuntimeError &e) {
         platform::showSystemMessage(e.message() + QStringLiteral(" Procedure: GetConn"));
         return nullptr;

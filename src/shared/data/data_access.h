@@ -16,6 +16,12 @@
 
 namespace kld::data {
 
+// Opens the data file (the course's own by default) with the installation's key: the raw key kept in
+// the settings when it belongs to this file; otherwise the key is derived from the password and kept
+// there for every later program (course folders installed before the key was kept get it on first
+// use). Throws platform::RuntimeError: a missing, unreadable or damaged settings file says so.
+std::shared_ptr<Connection> openDataFile(const QString &path = {});
+
 // A new connection to the data file, or none after showing "Error # n description Procedure: GetConn"
 // in the system message box. The kind word is not examined.
 std::shared_ptr<Connection> GetConn(const QString &kind = QStringLiteral("Local"));

@@ -1,12 +1,12 @@
 #include "recordset.h"
 
 #include "connection.h"
+#include "query_shape.h"
 #include "platform/runtime_error.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -20,7 +20,7 @@ namespace err = platform::err;
 
 namespace {
 
-// Added before the caller's columns so that an edited row can be found again; hidden from callers.
+// Added after the caller's columns so that an edited row can be found again; hidden from callers.
 const QString kRowIdAlias = QStringLiteral("kld_rowid_");
 
 struct Column {
@@ -127,18 +127,6 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     }
 }
 
-// "SELECT a, b FROM T" -> "SELECT _rowid_ AS kld_rowid_, a, b FROM T". No rewrite for DISTINCT.
-std::optional<QString> withRowId(const QString &sql)
-{
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b|ALL\\b)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = select.match(sql);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(0) + QStringLiteral("_rowid_ AS ") + kRowIdAlias + QStringLiteral(", ")
-        + sql.mid(match.capturedEnd(0));
-}
-
 } // namespace
 
 struct Recordset::Impl {
@@ -147,6 +135,7 @@ struct Recordset::Impl {
     std::vector<Row> rows;
     std::vector<qint64> rowIds;
     QString table;            // set when the rows can be edited
+    QString readOnlyReason;   // why they cannot, otherwise
     int position = 0;         // rows.size() is end of file, -1 beginning of file
     bool currentDeleted = false;
     enum class Edit { None, Changing, Adding } edit = Edit::None;
@@ -174,8 +163,9 @@ struct Recordset::Impl {
     void requireEditable() const
     {
         if (!editable())
-            throw RuntimeError(err::QueryFailed,
-                               QStringLiteral("The recordset's rows cannot be changed."));
+            throw RuntimeError(err::UpdateNotSupported,
+                               QStringLiteral("Current Recordset does not support updating: %1.")
+                                   .arg(readOnlyReason));
     }
 
     void load(sqlite3_stmt *stmt, bool hasRowId);
@@ -185,11 +175,10 @@ struct Recordset::Impl {
 
 void Recordset::Impl::load(sqlite3_stmt *stmt, bool hasRowId)
 {
-    const int first = hasRowId ? 1 : 0;
-    const int count = sqlite3_column_count(stmt);
+    const int count = sqlite3_column_count(stmt) - (hasRowId ? 1 : 0);
     QString commonTable;
     bool allFromOneTable = hasRowId;
-    for (int i = first; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const char *origin = sqlite3_column_origin_name(stmt, i);
         const char *tableName = sqlite3_column_table_name(stmt, i);
         columns.push_back({QString::fromUtf8(sqlite3_column_name(stmt, i)),
@@ -199,18 +188,20 @@ void Recordset::Impl::load(sqlite3_stmt *stmt, bool hasRowId)
             allFromOneTable = false;
         commonTable = thisTable;
     }
-    const char *rowIdTable = hasRowId ? sqlite3_column_table_name(stmt, 0) : nullptr;
+    const char *rowIdTable = hasRowId ? sqlite3_column_table_name(stmt, count) : nullptr;
     if (allFromOneTable && rowIdTable && QString::fromUtf8(rowIdTable) == commonTable)
         table = commonTable;
+    else if (hasRowId)
+        readOnlyReason = QStringLiteral("its columns are not all stored columns of one table");
 
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
-        row.reserve(count - first);
-        for (int i = first; i < count; ++i)
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
             row.push_back(columnValue(stmt, i));
         rows.push_back(std::move(row));
-        rowIds.push_back(hasRowId ? sqlite3_column_int64(stmt, 0) : 0);
+        rowIds.push_back(hasRowId ? sqlite3_column_int64(stmt, count) : 0);
     }
     if (rc != SQLITE_DONE)
         throwQueryError(db());
@@ -266,6 +257,8 @@ void Recordset::Impl::writePending()
     bindAll(stmt.get(), values);
     if (sqlite3_step(stmt.get()) != SQLITE_DONE)
         throwQueryError(db());
+    if (edit == Edit::Changing && sqlite3_changes(db()) == 0)
+        throw RuntimeError(err::RowNotFound);   // another program deleted the row meanwhile
 
     if (edit == Edit::Adding) {
         const qint64 rowId = sqlite3_last_insert_rowid(db());
@@ -302,11 +295,17 @@ void Recordset::Open(const QString &sql, std::shared_ptr<Connection> connection,
     auto impl = std::make_unique<Impl>();
     impl->connection = std::move(connection);
 
+    // An editable query gets the row id as a hidden last column; a table without one (a view)
+    // leaves the query as written, and read-only.
+    const QueryShape shape = queryShape(sql);
+    impl->readOnlyReason = shape.readOnlyReason;
     bool hasRowId = false;
     std::unique_ptr<Statement> stmt;
-    if (const auto rewritten = withRowId(sql)) {
-        stmt = std::make_unique<Statement>(impl->db(), *rewritten);
+    if (shape.editable) {
+        stmt = std::make_unique<Statement>(impl->db(), withRowIdColumn(sql, shape, kRowIdAlias));
         hasRowId = stmt->ok();
+        if (!hasRowId)
+            impl->readOnlyReason = QStringLiteral("its table has no row ids");
     }
     if (!hasRowId)
         stmt = std::make_unique<Statement>(impl->db(), sql);
@@ -462,6 +461,10 @@ void Recordset::Delete()
     sqlite3_bind_int64(stmt.get(), 1, d->rowIds[d->position]);
     if (sqlite3_step(stmt.get()) != SQLITE_DONE)
         throwQueryError(d->db());
+    if (sqlite3_changes(d->db()) == 0)
+        throw RuntimeError(err::RowNotFound,
+                           QStringLiteral("The row to delete cannot be located: another program may "
+                                          "have deleted it."));
     d->rows.erase(d->rows.begin() + d->position);
     d->rowIds.erase(d->rowIds.begin() + d->position);
     d->currentDeleted = true;

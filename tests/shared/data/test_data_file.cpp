@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/runtime_error.h"
 #include "platform/settings.h"
+#include "platform/system_message.h"
 #include "shared/data/data_access.h"
 #include "support/data_fixture.h"
 
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <map>
 
@@ -164,4 +167,123 @@ TEST(Tsv, FieldsUnescapeAndNullIsKept)
     EXPECT_EQ(table.rows[0][2].toString(), QStringLiteral("l\\n"));
     EXPECT_EQ(table.rows[1][0].toString(), QStringLiteral("last"));
     EXPECT_EQ(table.rows[1][2].toString(), QString());
+}
+
+namespace {
+
+// A course folder installed as kld-makedata does it: the password and the file's key in the private
+// settings file, no test override.
+class InstalledDataFile : public test::CourseTest {
+protected:
+    void SetUp() override
+    {
+        qunsetenv(platform::kDataPasswordVariable);
+        QString error;
+        ASSERT_TRUE(tools::makeCourseDataFile(KLD_SOURCE_DATA_DIR, false, &error)) << error.toStdString();
+        settings = readSettings();
+        platform::setSystemMessageHandler([this](const QString &text, const QString &) { messages << text; });
+    }
+    void TearDown() override { platform::setSystemMessageHandler({}); }
+
+    static QByteArray readSettings()
+    {
+        QFile file(platform::settingsFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeSettings(const QByteArray &bytes)
+    {
+        QFile::remove(platform::settingsFilePath());
+        QFile file(platform::settingsFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        platform::reloadInstallSettings();
+    }
+    static QByteArray line(const QByteArray &settings, const QByteArray &name)
+    {
+        for (const QByteArray &l : settings.split('\n'))
+            if (l.startsWith(name + '='))
+                return l;
+        return {};
+    }
+    static bool opens()
+    {
+        data::Recordset rs;
+        data::GetRS(QStringLiteral("SELECT * FROM UsysSec"), rs);
+        return rs.RecordCount() == 1;
+    }
+
+    QByteArray settings;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(InstalledDataFile, TheKeptKeyOpensTheFileAndIsKeptOnFirstUseWhenMissing)
+{
+    const QByteArray key = line(settings, "DataKey");
+    ASSERT_FALSE(key.isEmpty());
+
+    // The kept key alone opens the file: the password is not derived again.
+    writeSettings(QByteArray(settings).replace(line(settings, "DataPassword"), "DataPassword=NotTheOne1"));
+    EXPECT_TRUE(opens());
+
+    // A course installed before keys were kept: the first program derives the key and keeps it,
+    // privately; a garbled key is treated the same way.
+    for (const QByteArray &withoutKey :
+         {QByteArray(settings).replace(key + '\n', ""), QByteArray(settings).replace(key, "DataKey=00zz:1")}) {
+        writeSettings(withoutKey);
+        EXPECT_TRUE(opens());
+        EXPECT_EQ(line(readSettings(), "DataKey"), key);
+        EXPECT_EQ(QFileInfo(platform::settingsFilePath()).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    // A data file replaced without its new key being kept: the stale key is noticed and replaced.
+    QString error;
+    ASSERT_TRUE(tools::buildDataFile(KLD_SOURCE_DATA_DIR, platform::dataFilePath(),
+                                     platform::installSettings().dataPassword, true, &error));
+    EXPECT_TRUE(opens());
+    EXPECT_NE(line(readSettings(), "DataKey"), key);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(InstalledDataFile, SettingsThatCannotBeUsedSaySoAndAreLeftAlone)
+{
+    const QString path = platform::settingsFilePath();
+    const QString prefix = QStringLiteral("Error # -2147467259 The installation settings file '%1' ").arg(path);
+    const struct {
+        const char *name;
+        std::function<void()> spoil;
+        QString said;
+    } cases[] = {
+        {"missing", [&] { QFile::remove(path); }, "is missing."},
+        {"a FIFO", [&] { QFile::remove(path); ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+         "is not a regular file."},
+        {"a folder", [&] { QFile::remove(path); QDir().mkdir(path); }, "is not a regular file."},
+        {"garbled", [&] { writeSettings(QByteArray(settings).replace("DataPassword=", "DataPasswrd=")); },
+         "is damaged: line 2 is not a setting."},
+        {"without a password", [&] { writeSettings("# nothing here\n"); },
+         "is damaged: it holds no data-file password."},
+        {"not text", [&] { writeSettings(QByteArray("DataPassword=\xff\xfe", 15)); }, "is damaged: it is not text."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        platform::reloadInstallSettings();
+        messages.clear();
+        EXPECT_EQ(data::GetConn(), nullptr);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.first(), prefix + c.said + QStringLiteral(" Procedure: GetConn"));
+        QDir().rmdir(path);
+        QFile::remove(path);
+        writeSettings(settings);
+    }
+
+    // One that others may read is made private before it is used.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::ReadOther);
+    platform::reloadInstallSettings();
+    EXPECT_TRUE(opens());
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
 }

@@ -1,9 +1,12 @@
 // Recordsets over the data file: finding rows, editing them, and what a wrong step raises.
 #include "platform/runtime_error.h"
 #include "shared/data/data_access.h"
+#include "shared/data/query_shape.h"
 #include "support/data_fixture.h"
 
 #include <QDir>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -156,19 +159,133 @@ TEST_F(RecordsetTest, MovingPastTheEndAndUnknownFieldsRaise)
     EXPECT_NE(expectError([&] { GetRS(QStringLiteral("SELECT * FROM NoSuchTable"), rs); }), 0);
 }
 
-TEST_F(RecordsetTest, AggregatesAndJoinsAreReadOnly)
+TEST_F(RecordsetTest, OnlyAPlainQueryOfOneTableCanBeChanged)
 {
+    const struct {
+        const char *sql;
+        const char *reason;
+    } readOnly[] = {
+        {"SELECT IsAdmin, Max(UserID) AS Highest FROM Users GROUP BY IsAdmin", "groups rows"},
+        {"SELECT UserID FROM Users GROUP BY UserID HAVING UserID > 0", "groups rows"},
+        {"SELECT UserID, FullName FROM Users UNION SELECT UserID, UserName FROM Users", "combines"},
+        {"SELECT UserID FROM Users WHERE UserID IN (SELECT UserID FROM UsysPreferencesLocal) OR 1",
+         "sub-select"},
+        {"SELECT * FROM (SELECT * FROM Users)", "sub-select"},
+        {"SELECT Users.UserID FROM Users, Tenses", "more than one table"},
+        {"SELECT u.FullName FROM Users u LEFT JOIN UsysPreferencesLocal p ON 1", "more than one table"},
+        {"SELECT DISTINCT UserID FROM Users", "distinct"},
+        {"SELECT UserID, Max(UserID) AS Highest FROM Users", "not all stored columns"},
+    };
+    for (const auto &c : readOnly) {
+        SCOPED_TRACE(c.sql);
+        Recordset rs;
+        ASSERT_NO_THROW(GetRS(QString::fromLatin1(c.sql), rs));
+        ASSERT_GT(rs.RecordCount(), 0);
+        const auto refusal = [&](const std::function<void()> &step) {
+            try {
+                step();
+            } catch (const platform::RuntimeError &e) {
+                EXPECT_EQ(e.number(), platform::err::UpdateNotSupported);
+                return e.description();
+            }
+            return QStringLiteral("not refused");
+        };
+        EXPECT_TRUE(refusal([&] { rs.AddNew(); }).contains(QString::fromLatin1(c.reason)));
+        EXPECT_TRUE(refusal([&] { rs.setValue(rs.fieldNames().first(), 7); }).contains(QString::fromLatin1(c.reason)));
+        EXPECT_TRUE(refusal([&] { rs.Delete(); }).contains(QString::fromLatin1(c.reason)));
+    }
     Recordset rs;
-    GetRS(QStringLiteral("SELECT Max(UserID) AS Highest FROM Users"), rs);
-    EXPECT_EQ(rs.value("Highest").toInt(), 4);
-    EXPECT_NE(expectError([&] { rs["Highest"] = 5; }), 0);
+    GetRS(QStringLiteral("SELECT UserID FROM Users"), rs);
+    EXPECT_EQ(rs.RecordCount(), 4);   // nothing was changed or deleted
 
-    GetRS(QStringLiteral("SELECT DISTINCT IsAdmin FROM Users"), rs);
-    EXPECT_EQ(rs.RecordCount(), 1);
+    // The SQLite under SQLCipher 3 knows no window functions yet; a newer one must not make them editable.
+    const auto window = data::queryShape(QStringLiteral("SELECT UserID, row_number() OVER (ORDER BY FullName) FROM Users"));
+    EXPECT_FALSE(window.editable);
+    EXPECT_TRUE(window.readOnlyReason.contains(QStringLiteral("window")));
 
-    GetRS(QStringLiteral("SELECT u.FullName, p.UserID FROM Users u JOIN UsysPreferencesLocal p"), rs);
+    // Keywords inside texts, quoted names and comments do not count.
+    GetRS(QStringLiteral("SELECT \"FullName\" /* GROUP BY */ FROM Users -- UNION\n"
+                         "WHERE FullName <> 'x GROUP BY (SELECT 1)' AND UserID = 1"), rs);
+    rs["FullName"] = QStringLiteral("John Smyth");
+    rs.Update();
+    GetRS(QStringLiteral("SELECT FullName FROM Users WHERE UserID = 1"), rs);
+    EXPECT_EQ(rs.value("FullName").toString(), QStringLiteral("John Smyth"));
+}
+
+TEST_F(RecordsetTest, ColumnNumbersInOrderByAreTheQuerysOwn)
+{
+    const auto column = [](const QString &sql, const QString &field) {
+        Recordset rs;
+        GetRS(sql, rs);
+        QStringList values;
+        for (; !rs.Eof(); rs.MoveNext())
+            values << rs.value(field).toString();
+        return values.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(column(QStringLiteral("SELECT FullName, UserID FROM Users ORDER BY 2 DESC"), "UserID"),
+              QStringLiteral("4,3,2,1"));
+    EXPECT_EQ(column(QStringLiteral("SELECT * FROM Users ORDER BY 2"), "UserID"), QStringLiteral("4,1,3,2"));
+    EXPECT_EQ(column(QStringLiteral("SELECT IsAdmin, UserID FROM Users GROUP BY UserID ORDER BY 2 DESC"), "UserID"),
+              QStringLiteral("4,3,2,1"));
+
+    // The ordered rows stay editable, and an edit reaches the row it was made on.
+    Recordset rs;
+    GetRS(QStringLiteral("SELECT FullName, UserID FROM Users ORDER BY 2 DESC"), rs);
+    rs.MoveNext();
+    rs["FullName"] = QStringLiteral("Third Row");
+    rs.Update();
+    GetRS(QStringLiteral("SELECT FullName FROM Users WHERE UserID = 3"), rs);
+    EXPECT_EQ(rs.value("FullName").toString(), QStringLiteral("Third Row"));
+}
+
+TEST_F(RecordsetTest, ARowDeletedByAnotherProgramIsNotUpdatedOrDeletedSilently)
+{
+    Recordset stale;
+    GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 2"), stale);
+    Recordset other;
+    GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 2"), other);
+    other.Delete();
+
+    stale["FullName"] = QStringLiteral("Back Again");
+    EXPECT_EQ(expectError([&] { stale.Update(); }), platform::err::RowNotFound);
+    stale.CancelUpdate();
+    EXPECT_EQ(expectError([&] { stale.Delete(); }), platform::err::RowNotFound);
+
+    Recordset rs;
+    GetRS(QStringLiteral("SELECT UserID FROM Users WHERE UserID = 2 OR FullName = 'Back Again'"), rs);
     EXPECT_EQ(rs.RecordCount(), 0);
-    EXPECT_NE(expectError([&] { rs.AddNew(); }), 0);
+}
+
+TEST_F(RecordsetTest, WritersOfDifferentColumnsOfOneRowLoseNothing)
+{
+    // Each writer reads the row, counts its own column up by one and saves, 100 times, on connections
+    // of its own while the other does the same: a save that wrote back the other column as it was read
+    // would lose the other's counts.
+    const auto writer = [](const char *column) {
+        for (int i = 0; i < 100; ++i) {
+            Recordset rs;
+            GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 1"), rs);
+            rs[QString::fromLatin1(column)] = rs.value(QString::fromLatin1(column)).toInt() + 1;
+            rs.Update();
+        }
+    };
+    {
+        Recordset rs;
+        GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 1"), rs);
+        rs["REZScore"] = 0;
+        rs["WordDropLevelFinished"] = 0;
+        rs.Update();
+    }
+    std::thread drill(writer, "REZScore");
+    std::thread game(writer, "WordDropLevelFinished");
+    drill.join();
+    game.join();
+
+    Recordset rs;
+    GetRS(QStringLiteral("SELECT REZScore, WordDropLevelFinished FROM Users WHERE UserID = 1"), rs);
+    EXPECT_EQ(rs.value("REZScore").toInt(), 100);
+    EXPECT_EQ(rs.value("WordDropLevelFinished").toInt(), 100);
+    EXPECT_TRUE(systemMessages.isEmpty()) << systemMessages.join('\n').toStdString();
 }
 
 TEST_F(RecordsetTest, ConnectionsCloseWithTheirRecordsets)

@@ -1,0 +1,239 @@
+// bench_startup: the main program from its start to its logon window on the screen, beside a bare Qt
+// program that shows one empty window. Each program is started on the X display ($DISPLAY, Xvfb in
+// scripts/benchmarks.sh) and killed the moment its first window is mapped; its CPU time (user +
+// system) and peak memory (max RSS) come from the kernel's account of the child (wait4).
+// Aims: at most 2 times the bare program's CPU time and 1.5 times its peak memory. Prints; never fails.
+//
+// Both run without a D-Bus session bus address ("disabled:"): where there is no session bus (Xvfb in CI)
+// Qt would otherwise have libdbus start dbus-launch for each connection it tries, and the time of those
+// children, which a learner's desktop with its session bus never spends, would count in the figures.
+#include "platform/captions.h"
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kRounds = 15;
+constexpr double kCpuAim = 2.0;
+constexpr double kMemoryAim = 1.5;
+
+struct Sample {
+    double cpuMs = 0;
+    double peakMiB = 0;
+    double toWindowMs = 0;
+};
+
+unsigned long windowPid(Display *display, Window window)
+{
+    static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    unsigned long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success && data && count == 1 && format == 32)
+        pid = *reinterpret_cast<unsigned long *>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// Waits for the child's first top-level window to be mapped; false after the bound or if it exits.
+bool waitForWindow(Display *display, pid_t child, int boundMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    const int fd = ConnectionNumber(display);
+    while (std::chrono::steady_clock::now() < until) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && windowPid(display, event.xmap.window) == static_cast<unsigned long>(child))
+                return true;
+        }
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 5);
+    }
+    return false;
+}
+
+// Runs the program until its first window is mapped; `check` then says whether it is the window meant.
+bool runOnce(Display *display, const std::string &program, const std::vector<std::string> &environment,
+             Sample &sample, const std::function<bool()> &check = {})
+{
+    std::vector<char *> envp;
+    for (const std::string &setting : environment)
+        envp.push_back(const_cast<char *>(setting.c_str()));
+    envp.push_back(nullptr);
+    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    const bool shown = waitForWindow(display, pid, 30000) && (!check || check());
+    sample.toWindowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    sample.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    sample.peakMiB = usage.ru_maxrss / 1024.0;
+    return shown;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Figures {
+    double cpuMs, peakMiB, toWindowMs;
+    int failures;
+};
+
+Figures summarise(const std::vector<Sample> &samples, int failures)
+{
+    std::vector<double> cpu, peak, window;
+    for (const Sample &s : samples) {
+        cpu.push_back(s.cpuMs);
+        peak.push_back(s.peakMiB);
+        window.push_back(s.toWindowMs);
+    }
+    return {median(cpu), median(peak), median(window), failures};
+}
+
+// Runs a program to its end with the given standard input; true when it exits with 0.
+bool runTool(const std::vector<std::string> &command, const std::string &input)
+{
+    std::string line;
+    for (const std::string &part : command)
+        line += "'" + part + "' ";
+    line += ">/dev/null";
+    FILE *pipe = popen(line.c_str(), "w");
+    if (!pipe)
+        return false;
+    std::fwrite(input.data(), 1, input.size(), pipe);
+    return pclose(pipe) == 0;
+}
+
+// A course folder as the installer leaves it: data file, settings with the kept key, an
+// administrator. Made by kld-makedata in processes of its own: the key derivation's memory would
+// otherwise count in this process's peak, which every child started from it inherits in its figure.
+bool makeCourse(const QString &folder)
+{
+    const std::string tool = KLD_BENCH_MAKEDATA;
+    const std::string course = folder.toStdString();
+    if (!runTool({tool, "--course", course, "--data", KLD_SOURCE_DATA_DIR}, {})
+        || !runTool({tool, "--course", course, "--first-admin"}, "Ana Ruiz\n1\nClave1\n")) {
+        std::fprintf(stderr, "cannot make the course in %s\n", course.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The logon sets its caption just after it is shown; the window measured must be the logon form.
+bool logonCaptionAppears()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until) {
+        if (kld::platform::captionExists(QStringLiteral("KLD_Logon"), kld::platform::CaptionScope::OtherProcesses))
+            return true;
+        usleep(1000);
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::printf("bench_startup needs an X display (scripts/benchmarks.sh runs it under xvfb-run)\n");
+        return 0;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XFlush(display);
+
+    QTemporaryDir course, captions;
+    if (!makeCourse(course.path()))
+        return 0;
+    std::vector<std::string> environment;
+    for (char **e = environ; *e; ++e) {
+        const std::string setting = *e;
+        if (setting.rfind("QT_QPA_PLATFORM=", 0) != 0 && setting.rfind("KLD_", 0) != 0
+            && setting.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
+            environment.push_back(setting);
+    }
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+    environment.push_back("QT_QPA_PLATFORM=xcb");
+    environment.push_back("SDL_AUDIODRIVER=dummy");
+    environment.push_back(std::string(kld::platform::kCourseDirVariable) + '=' + course.path().toStdString());
+    environment.push_back(std::string(kld::platform::kCaptionDirVariable) + '=' + captions.path().toStdString());
+    qputenv(kld::platform::kCaptionDirVariable, captions.path().toUtf8());
+
+    std::vector<Sample> mainSamples, bareSamples;
+    int mainFailures = 0, bareFailures = 0;
+    for (int round = 0; round < kRounds + 1; ++round) {
+        Sample main, bare;
+        const bool mainShown = runOnce(display, KLD_BENCH_MAIN_PROGRAM, environment, main, logonCaptionAppears);
+        const bool bareShown = runOnce(display, KLD_BENCH_BARE_WINDOW, environment, bare);
+        if (round == 0)
+            continue;   // warm-up: libraries and fonts into the page cache
+        mainShown ? mainSamples.push_back(main) : void(++mainFailures);
+        bareShown ? bareSamples.push_back(bare) : void(++bareFailures);
+    }
+    XCloseDisplay(display);
+
+    const Figures m = summarise(mainSamples, mainFailures);
+    const Figures b = summarise(bareSamples, bareFailures);
+    std::printf("Start to first window, median of %d runs (CPU = user + system of the process):\n", kRounds);
+    std::printf("  main program to its logon: CPU %6.1f ms, peak memory %6.1f MiB, %6.1f ms wall%s\n",
+                m.cpuMs, m.peakMiB, m.toWindowMs, m.failures ? " (some runs showed no window)" : "");
+    std::printf("  bare Qt window program:    CPU %6.1f ms, peak memory %6.1f MiB, %6.1f ms wall%s\n",
+                b.cpuMs, b.peakMiB, b.toWindowMs, b.failures ? " (some runs showed no window)" : "");
+    if (b.cpuMs > 0 && b.peakMiB > 0) {
+        const double cpu = m.cpuMs / b.cpuMs;
+        const double memory = m.peakMiB / b.peakMiB;
+        std::printf("  CPU ratio %.2f (aim: at most %.1f) %s\n", cpu, kCpuAim, cpu <= kCpuAim ? "met" : "NOT MET");
+        std::printf("  peak memory ratio %.2f (aim: at most %.1f) %s\n", memory, kMemoryAim,
+                    memory <= kMemoryAim ? "met" : "NOT MET");
+    }
+    return 0;
+}

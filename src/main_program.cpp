@@ -1,0 +1,37 @@
+#include "main_program.h"
+
+#include "drill_form.h"
+#include "kld_resources.h"
+#include "logon.h"
+#include "shared/forms/loaded_forms.h"
+#include "shared/forms/system_message_box.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+namespace kld {
+
+void prepareMainProgram()
+{
+    QApplication::setApplicationName(QStringLiteral("KLD"));
+    // The program runs while one of its forms is loaded, shown or hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    forms::installSystemMessageBox();
+    if (platform::hasResource(QString::fromLatin1(res::ProgramIcon))) {
+        QPixmap icon;
+        icon.loadFromData(platform::loadResource(QString::fromLatin1(res::ProgramIcon)));
+        QApplication::setWindowIcon(icon);
+    }
+    Logon::drillFormFactory() = [] { return forms::loadForm<S1>(QStringLiteral("S1")); };
+    setLogonLoader([] { new Logon; });
+}
+
+int runMainProgram(QApplication &app)
+{
+    if (forms::programEnded() || forms::loadedForms().isEmpty())
+        return 0;
+    return app.exec();
+}
+
+} // namespace kld

@@ -1,0 +1,263 @@
+// The course folder as `cmake --install` lays it out, and the menu entries with their links.
+#include "platform/course_marker.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "shared/data/connection.h"
+#include "shared/data/recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+using namespace kld;
+
+namespace {
+
+// group -> key -> raw value, as a desktop entry file holds them.
+using DesktopEntry = QMap<QString, QMap<QString, QString>>;
+
+DesktopEntry readEntry(const QString &path)
+{
+    DesktopEntry entry;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entry;
+    QString group;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')))
+            group = line.mid(1, line.size() - 2);
+        else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0)
+            entry[group][line.left(eq)] = line.mid(eq + 1);
+    }
+    return entry;
+}
+
+// A string value's escapes (\s \n \t \r \\) undone.
+QString unescapeString(const QString &value)
+{
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            text += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        text += next == QLatin1Char('s') ? QChar(' ')
+              : next == QLatin1Char('n') ? QChar('\n')
+              : next == QLatin1Char('t') ? QChar('\t')
+              : next == QLatin1Char('r') ? QChar('\r')
+                                         : next;
+    }
+    return text;
+}
+
+// The command line a launcher reads from an Exec value: string escapes, then the quoting rules of
+// Exec (inside double quotes a backslash escapes " ` $ \), then %% as a literal %.
+QStringList execArguments(const QString &value)
+{
+    const QString text = unescapeString(value);
+    QStringList arguments;
+    QString current;
+    bool quoted = false;
+    bool started = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < text.size() && QStringLiteral("\"`$\\").contains(text[i + 1]))
+                current += text[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                current += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = started = true;
+        } else if (c == QLatin1Char(' ')) {
+            if (started)
+                arguments << current;
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        arguments << current;
+    for (QString &argument : arguments)
+        argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return arguments;
+}
+
+struct Finished {
+    int exitCode = -1;
+    QString output;
+};
+
+Finished run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
+}
+
+bool isLinkTo(const QString &link, const QString &target)
+{
+    const QFileInfo info(link);
+    return info.isSymLink() && info.symLinkTarget() == target;
+}
+
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        const QString base = QDir(root.path()).canonicalPath();
+        // A folder name that needs every kind of quoting in a menu entry.
+        course = base + QStringLiteral("/The \"Course\" $HOME 100% José");
+        dataHome = base + QStringLiteral("/data home");
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        environment.insert(QStringLiteral("HOME"), base + QStringLiteral("/home"));
+        environment.insert(QStringLiteral("KLD_DATA_PASSWORD"), QStringLiteral("NotUsed123"));
+        environment.remove(QStringLiteral("DESTDIR"));
+        qunsetenv("KLD_DATA_PASSWORD");
+    }
+
+    Finished install(const QString &buildDir)
+    {
+        return run(QStringLiteral(KLD_CMAKE_COMMAND), {QStringLiteral("--install"), buildDir,
+                                                       QStringLiteral("--prefix"), course}, environment);
+    }
+
+    void expectValidEntry(const QString &path)
+    {
+        const Finished validation = run(QStringLiteral(KLD_DESKTOP_FILE_VALIDATE), {path}, environment);
+        EXPECT_EQ(validation.exitCode, 0) << validation.output.toStdString();
+        EXPECT_TRUE(validation.output.trimmed().isEmpty()) << validation.output.toStdString();
+    }
+
+    QTemporaryDir root;
+    QString course;
+    QString dataHome;
+    QProcessEnvironment environment;
+};
+
+} // namespace
+
+TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
+{
+    const Finished first = install(QStringLiteral(KLD_BUILD_DIR));
+    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+
+    for (const char *program : {"SRC/KLD.lge", "SRC/KLDSetup.lge"})
+        EXPECT_TRUE(QFileInfo(course + QLatin1Char('/') + QLatin1String(program)).isExecutable()) << program;
+    EXPECT_TRUE(QFileInfo::exists(course + QStringLiteral("/SRC/KLD.rcc")));
+
+    // The settings hold a new password, readable by the owner only; the data file opens with it.
+    qputenv(platform::kCourseDirVariable, QFile::encodeName(course));
+    const QString password = platform::installSettings().dataPassword;
+    EXPECT_EQ(password.size(), 10);
+    EXPECT_NE(password, QStringLiteral("NotUsed123"));
+    const QFile::Permissions access = QFile::permissions(platform::settingsFilePath());
+    EXPECT_TRUE(access & QFile::ReadOwner);
+    EXPECT_FALSE(access & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    {
+        auto connection = data::Connection::open(platform::dataFilePath(), password);
+        data::Recordset users;
+        users.Open(QStringLiteral("SELECT * FROM Users"), connection);
+        EXPECT_EQ(users.RecordCount(), 0);   // the set-up names the first administrator
+        users.AddNew();
+        users["UserID"] = 100;
+        users["FullName"] = QStringLiteral("Kept Learner");
+        users.Update();
+    }
+
+    // The marker names the folder's canonical path.
+    EXPECT_TRUE(platform::isMarkedCourseFolder(course));
+
+    // One menu entry, for the main program, inside the course folder; the menu folders get links.
+    const QString entry = course + QStringLiteral("/share/applications/kld-course.desktop");
+    const QString icon = course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course.png");
+    expectValidEntry(entry);
+    const auto values = readEntry(entry)[QStringLiteral("Desktop Entry")];
+    EXPECT_EQ(execArguments(values.value(QStringLiteral("Exec"))),
+              (QStringList{QStringLiteral("env"), QStringLiteral("KLD_COURSE_DIR=") + course, course + QStringLiteral("/SRC/KLD.lge")}));
+    EXPECT_EQ(unescapeString(values.value(QStringLiteral("TryExec"))), course + QStringLiteral("/SRC/KLD.lge"));
+    EXPECT_EQ(values.value(QStringLiteral("Icon")), QStringLiteral("kld-course"));
+    EXPECT_EQ(values.value(QStringLiteral("Name[es]")), QStringLiteral("El Método Quorvin"));
+    EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files), QStringList{QStringLiteral("kld-course.desktop")});
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course.desktop"), entry));
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png"), icon));
+
+    // Installing again keeps the data file and its password.
+    const Finished second = install(QStringLiteral(KLD_BUILD_DIR));
+    ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
+    EXPECT_EQ(platform::installSettings().dataPassword, password);
+    {
+        auto connection = data::Connection::open(platform::dataFilePath(), password);
+        data::Recordset users;
+        users.Open(QStringLiteral("SELECT * FROM Users"), connection);
+        EXPECT_EQ(users.RecordCount(), 1);
+    }
+    qunsetenv(platform::kCourseDirVariable);
+
+    // Removing the course folder leaves only dangling links.
+    ASSERT_TRUE(QDir(course).removeRecursively());
+    for (const QString &link : {dataHome + QStringLiteral("/applications/kld-course.desktop"),
+                                dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png")}) {
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(link)) << link.toStdString();
+    }
+}
+
+TEST_F(Installation, EntriesQuoteTheirArgumentsCarryActionsAndKeepTheUsersOwnFiles)
+{
+    // The user's own entry of that name is never replaced by a link.
+    const QString own = dataHome + QStringLiteral("/applications/kld-course-sample.desktop");
+    ASSERT_TRUE(QDir().mkpath(dataHome + QStringLiteral("/applications")));
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\n");
+    }
+
+    const QString build = root.path() + QStringLiteral("/sample build");
+    const Finished configure = run(QStringLiteral(KLD_CMAKE_COMMAND),
+                              {QStringLiteral("-S"), QStringLiteral(KLD_DESKTOP_SAMPLE_DIR), QStringLiteral("-B"), build,
+                               QStringLiteral("-G"), QStringLiteral(KLD_CMAKE_GENERATOR),
+                               QStringLiteral("-DKLD_SOURCE_DIR=") + QStringLiteral(KLD_SOURCE_DIR)},
+                              environment);
+    ASSERT_EQ(configure.exitCode, 0) << configure.output.toStdString();
+    const Finished installed = install(build);
+    ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
+
+    const QString entry = course + QStringLiteral("/share/applications/kld-course-sample.desktop");
+    expectValidEntry(entry);
+    const DesktopEntry values = readEntry(entry);
+    const QStringList program = {QStringLiteral("env"), QStringLiteral("KLD_COURSE_DIR=") + course,
+                                 course + QStringLiteral("/SRC/true")};
+    EXPECT_EQ(execArguments(values[QStringLiteral("Desktop Entry")].value(QStringLiteral("Exec"))),
+              (program + QStringList{QStringLiteral("Instructions"), QStringLiteral("two words"),
+                           QStringLiteral("say \"hi\" `now` $HOME back\\slash 100%")}));
+    EXPECT_EQ(values[QStringLiteral("Desktop Entry")].value(QStringLiteral("Actions")), QStringLiteral("spanish;"));
+    EXPECT_EQ(values[QStringLiteral("Desktop Action spanish")].value(QStringLiteral("Name")),
+              QStringLiteral("Instrucciones en español"));
+    EXPECT_EQ(execArguments(values[QStringLiteral("Desktop Action spanish")].value(QStringLiteral("Exec"))),
+              (program + QStringList{QStringLiteral("Instructions_S")}));
+    EXPECT_EQ(values[QStringLiteral("Desktop Entry")].value(QStringLiteral("Icon")), QStringLiteral("kld-course-sample"));
+
+    EXPECT_FALSE(QFileInfo(own).isSymLink());
+    EXPECT_TRUE(installed.output.contains(QStringLiteral("is no link: left as it is")));
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course-sample.png"),
+                         course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course-sample.png")));
+}
