@@ -3,12 +3,11 @@
 # X server of its own, the learner logs on, chooses the drill, types the first sentence right and
 # reaches the second. The sound trace shows the prompts and what the speaker players said.
 #
-#   drill_end_to_end.sh <build folder> <source folder> [<screenshot folder>]
+#   drill_end_to_end.sh <build folder> [<screenshot folder>]
 set -euo pipefail
 
 build=$1
-source=$2
-shots=${3:-}
+shots=${2:-}
 
 work=$(mktemp -d)
 pids=()
@@ -35,12 +34,13 @@ await_trace() {
   fail "the trace never showed $1"
 }
 
-# A course folder of its own, installed as a learner's computer has it.
+# A course folder of its own, installed as a learner's computer has it (the installation builds
+# the data file); the menu entries go to a data folder of its own.
 export KLD_COURSE_DIR=$work/course
+export XDG_DATA_HOME=$work/data-home
 mkdir -m 700 "$KLD_COURSE_DIR"
 cmake --install "$build" --prefix "$KLD_COURSE_DIR" >/dev/null
 makedata=$build/tools/makedata/kld-makedata
-"$makedata" --course "$KLD_COURSE_DIR" --data "$source/data" >/dev/null
 printf 'Ana Torres\n1\nSecret1\n' | "$makedata" --course "$KLD_COURSE_DIR" --first-admin >/dev/null
 
 # An X server of its own (the first free display), captions and sound of its own.
