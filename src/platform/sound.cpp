@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
-#include <SDL.h>
+#include "sdl_audio_library.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +26,12 @@ std::recursive_mutex &soundMutex()
     return mutex;
 }
 
+// Only called once startAudio has succeeded: the library is then loaded.
+const detail::SdlAudioLibrary &sdl()
+{
+    return *detail::sdlAudioLibrary();
+}
+
 bool g_audioStarted = false;
 bool g_exitHookSet = false;
 // Counts the audio subsystem's starts: a device of an earlier start was closed with it.
@@ -34,7 +40,7 @@ quint64 g_audioGeneration = 0;
 void quitAudioAtExit()
 {
     if (g_audioStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         g_audioStarted = false;
     }
 }
@@ -45,11 +51,13 @@ bool startAudio()
 {
     if (g_audioStarted)
         return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!detail::sdlAudioLibrary())
+        return false;
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const QString program = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
     if (!program.isEmpty())
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, program.toUtf8().constData());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        sdl().SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, program.toUtf8().constData());
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     g_audioStarted = true;
     ++g_audioGeneration;
@@ -99,11 +107,11 @@ public:
         SDL_AudioSpec spec;
         Uint8 *buffer = nullptr;
         Uint32 length = 0;
-        SDL_RWops *source = SDL_RWFromConstMem(wavBytes.constData(), int(wavBytes.size()));
-        if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length))
+        SDL_RWops *source = sdl().RWFromConstMem(wavBytes.constData(), int(wavBytes.size()));
+        if (!source || !sdl().LoadWAV_RW(source, 1, &spec, &buffer, &length))
             return false;
         const bool played = playSamples(spec, buffer, length, traceName);
-        SDL_FreeWAV(buffer);
+        sdl().FreeWAV(buffer);
         return played;
     }
 
@@ -113,7 +121,7 @@ public:
     {
         if (m_device == 0)
             return;
-        SDL_CloseAudioDevice(m_device);
+        sdl().CloseAudioDevice(m_device);
         m_device = 0;
     }
 
@@ -131,31 +139,31 @@ private:
             want.userdata = nullptr;
             // No changes allowed: SDL converts to the device's format itself, so the queue holds
             // the recording's samples as they are.
-            m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            m_device = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
             if (m_device == 0)
                 return false;
             m_format = spec;
         }
         if (!traceName.isEmpty())
             traceSound(traceName);
-        if (length > 0 && SDL_QueueAudio(m_device, buffer, length) != 0)
+        if (length > 0 && sdl().QueueAudio(m_device, buffer, length) != 0)
             return false;
-        SDL_PauseAudioDevice(m_device, 0);
+        sdl().PauseAudioDevice(m_device, 0);
 
         // Waits until SDL's queue is empty. The wait follows the rate at which the device really
         // takes samples (the disk driver with no delay takes them at once, the others in real
         // time), looking again after half the time that the rest should take, at most 20 ms.
         const int rate = std::max(1, bytesPerSecond(spec));
-        const Uint64 start = SDL_GetTicks64();
+        const Uint64 start = sdl().GetTicks64();
         // A device that stops taking samples (a stalled sound server) must not hang the program.
         const Uint64 deadline = start + Uint64(length) * 1000u / Uint64(rate) + 3000u;
         for (;;) {
-            const Uint32 queued = SDL_GetQueuedAudioSize(m_device);
+            const Uint32 queued = sdl().GetQueuedAudioSize(m_device);
             if (queued == 0)
                 return true;
-            const Uint64 elapsed = SDL_GetTicks64() - start;
+            const Uint64 elapsed = sdl().GetTicks64() - start;
             if (start + elapsed > deadline) {
-                SDL_ClearQueuedAudio(m_device);
+                sdl().ClearQueuedAudio(m_device);
                 return false;
             }
             const Uint32 taken = length > queued ? length - queued : 0;
@@ -163,7 +171,7 @@ private:
             if (elapsed > 0)
                 remainingMs = taken > 0 ? Uint64(queued) * elapsed / taken
                                         : Uint64(queued) * 1000u / Uint64(rate);
-            SDL_Delay(Uint32(std::clamp<Uint64>(remainingMs / 2, 1, 20)));
+            sdl().Delay(Uint32(std::clamp<Uint64>(remainingMs / 2, 1, 20)));
         }
     }
 
@@ -178,7 +186,7 @@ bool soundCardAvailable()
     std::lock_guard lock(soundMutex());
     if (!startAudio())
         return false;
-    const int devices = SDL_GetNumAudioDevices(0);
+    const int devices = sdl().GetNumAudioDevices(0);
     if (devices > 0)
         return true;
     if (devices == 0)
@@ -190,10 +198,10 @@ bool soundCardAvailable()
     want.channels = 1;
     want.samples = bufferSamples(want.freq);
     SDL_AudioSpec have;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const SDL_AudioDeviceID device = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0)
         return false;
-    SDL_CloseAudioDevice(device);
+    sdl().CloseAudioDevice(device);
     return true;
 }
 
@@ -245,28 +253,28 @@ bool BackgroundPlay::start(const QString &wavPath)
     SDL_AudioSpec spec;
     Uint8 *buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(QFile::encodeName(wavPath).constData(), &spec, &buffer, &length))
+    if (!sdl().LoadWAV_RW(sdl().RWFromFile(QFile::encodeName(wavPath).constData(), "rb"), 1, &spec, &buffer, &length))
         return false;
     SDL_AudioSpec have;
     SDL_AudioSpec want = spec;
     want.samples = bufferSamples(spec.freq);
     want.callback = nullptr;
     want.userdata = nullptr;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const SDL_AudioDeviceID device = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        SDL_FreeWAV(buffer);
+        sdl().FreeWAV(buffer);
         return false;
     }
-    const bool queued = SDL_QueueAudio(device, buffer, length) == 0;
-    SDL_FreeWAV(buffer); // the queue holds its own copy
+    const bool queued = sdl().QueueAudio(device, buffer, length) == 0;
+    sdl().FreeWAV(buffer); // the queue holds its own copy
     if (!queued) {
-        SDL_CloseAudioDevice(device);
+        sdl().CloseAudioDevice(device);
         return false;
     }
     m_device = device;
     m_audioGeneration = g_audioGeneration;
     traceSound(QFileInfo(wavPath).fileName());
-    SDL_PauseAudioDevice(device, 0);
+    sdl().PauseAudioDevice(device, 0);
     return true;
 }
 
@@ -275,7 +283,7 @@ void BackgroundPlay::stop()
     std::lock_guard lock(soundMutex());
     // A device of an earlier start of the audio subsystem was closed when it shut down.
     if (m_device != 0 && g_audioStarted && m_audioGeneration == g_audioGeneration)
-        SDL_CloseAudioDevice(m_device);
+        sdl().CloseAudioDevice(m_device);
     m_device = 0;
 }
 
@@ -283,7 +291,7 @@ bool BackgroundPlay::isPlaying() const
 {
     std::lock_guard lock(soundMutex());
     return m_device != 0 && g_audioStarted && m_audioGeneration == g_audioGeneration
-        && SDL_GetQueuedAudioSize(m_device) > 0;
+        && sdl().GetQueuedAudioSize(m_device) > 0;
 }
 
 void traceSound(const QString &name)
@@ -311,7 +319,7 @@ void shutdownSound()
 {
     std::lock_guard lock(soundMutex());
     if (g_audioStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         g_audioStarted = false;
     }
 }
