@@ -5,6 +5,7 @@
 #include "shared_state.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,6 +198,8 @@ TEST_F(DrillTest, AWrongAnswerIsShownCorrectedAndTheSetBeginsAgain)
     EXPECT_EQ(drill->Tag, QString::fromLatin1(S1::kErrorShown));
     EXPECT_EQ(drill->BtnRestart[0]->property("Tag").toString(), QStringLiteral("OK"));
     EXPECT_TRUE(drill->BtnRestart[0]->isEnabled());
+    const QRect okButton(drill->BtnRestart[0]->mapToGlobal(QPoint(0, 0)), drill->BtnRestart[0]->size());
+    EXPECT_TRUE(okButton.contains(QCursor::pos())) << QCursor::pos().x() << "," << QCursor::pos().y();
     for (int i = 1; i <= 5; ++i) {
         EXPECT_TRUE(drill->Z[i]->isVisible()) << i;
         EXPECT_EQ(boxColour(drill->Word[i]), i == 2 ? QColor(0, 255, 0) : QColor(255, 255, 255)) << i;

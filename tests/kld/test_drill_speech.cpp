@@ -132,6 +132,15 @@ TEST_F(DrillTest, TheAccentPagesOpenLeafAndClose)
         EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Diacriticals")));
         EXPECT_TRUE(drill->isVisible());
 
+        // The close button as well.
+        drill->BtnRestart_Click(2);
+        pages = qobject_cast<Diacriticals *>(forms::loadedForm(QStringLiteral("Diacriticals")));
+        ASSERT_NE(pages, nullptr);
+        pages->BtnDone_Click();
+        settle();
+        EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Diacriticals")));
+        EXPECT_TRUE(drill->isVisible());
+
         // Leaving the drill closes the pages with it.
         drill->BtnRestart_Click(2);
         ASSERT_TRUE(forms::isFormLoaded(QStringLiteral("Diacriticals")));
@@ -139,6 +148,11 @@ TEST_F(DrillTest, TheAccentPagesOpenLeafAndClose)
         leave(drill);
         EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Diacriticals")));
     }
+    // The Spanish interface of a learner of English reads the Spanish pages too.
+    S1 *drill = open(4);
+    auto *pages = forms::loadForm<Diacriticals>(QStringLiteral("Diacriticals"));
+    EXPECT_TRUE(showsPicture(pages->FormPic, res::diacriticsPage(1, false)));
+    leave(drill);
 }
 
 // The real speakers: the sentence, then "$Translation", then the translation, one after the other.
