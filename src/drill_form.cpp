@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
@@ -119,6 +120,30 @@ QCursor resourceCursor(const char *name)
         return QCursor(Qt::PointingHandCursor);
     return QCursor(picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation), 4, 4);
 }
+
+// A picture button or icon: a disabled one looks as it does enabled (it only stops answering), so
+// that the buttons do not flash grey while each sentence is set up.
+class PictureLabel : public QLabel {
+public:
+    PictureLabel(QWidget *form, const QString &name, const QRect &place) : QLabel(form)
+    {
+        setObjectName(name);
+        setGeometry(place);
+        setScaledContents(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (isEnabled() || pixmap().isNull()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        painter.drawPixmap(contentsRect(), pixmap());
+    }
+};
 
 constexpr int kHeaderRows[] = {945, 1425, 1905, 2385};   // tops of the four rows of headers
 constexpr int kRowHeight = 420;
@@ -258,14 +283,10 @@ void S1::createWorkArea()
     const QRect speakers[] = {twips(520, 5280, 690, 600), twips(520, 7440, 690, 600)};
     const QRect buttons[] = {twips(480, 9360, 870, 870), twips(18285, 9375, 870, 870), twips(9645, 9375, 870, 870),
                              twips(18480, 480, 870, 870)};
-    for (int i = 0; i < 2; ++i) {
-        Speaker[i] = forms::addLabel(this, forms::arrayName(QStringLiteral("Speaker"), i), {}, speakers[i]);
-        Speaker[i]->setScaledContents(true);
-    }
-    for (int i = 0; i < 4; ++i) {
-        BtnRestart[i] = forms::addLabel(this, forms::arrayName(QStringLiteral("BtnRestart"), i), {}, buttons[i]);
-        BtnRestart[i]->setScaledContents(true);
-    }
+    for (int i = 0; i < 2; ++i)
+        Speaker[i] = new PictureLabel(this, forms::arrayName(QStringLiteral("Speaker"), i), speakers[i]);
+    for (int i = 0; i < 4; ++i)
+        BtnRestart[i] = new PictureLabel(this, forms::arrayName(QStringLiteral("BtnRestart"), i), buttons[i]);
 }
 
 void S1::createHiddenLabels()
@@ -552,12 +573,16 @@ bool S1::dispatchMouse(QObject *watched, QEvent *event)
         mousePressEvent(static_cast<QMouseEvent *>(event));
         return true;
     }
+    // A disabled control does not answer: the form beneath it sees the pointer (the help line, a
+    // press that drags the window).
+    if (!widget->isEnabled())
+        return false;
     // Handled here, never passed on to the form (which would take a press for a drag and a move for
     // one over the background).
     const bool move = event->type() == QEvent::MouseMove;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const bool click = event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton
-        && widget->rect().contains(mouse->position().toPoint()) && widget->isEnabled();
+        && widget->rect().contains(mouse->position().toPoint());
     if (!move && !click)
         return true;
     const forms::Step step(this);

@@ -10,11 +10,13 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
@@ -91,6 +93,34 @@ TEST_F(DrillTest, ButtonHintsFollowTheInterfaceLanguage)
     EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Hacer un Clic para regresar al menú principal."));
     drill->BtnRestart_MouseMove(2);
     EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Hacer un Clic para ayuda con el uso de los acentos."));
+}
+
+// While a sentence is set up the buttons do not answer, but look as they do: the pointer over one
+// is the pointer over the form, and a click on it does nothing.
+TEST_F(DrillTest, ADisabledButtonKeepsItsLookAndLeavesThePointerToTheForm)
+{
+    S1 *drill = open(1);
+    start(drill);
+    QLabel *exit = drill->BtnRestart[1];
+    ASSERT_TRUE(exit->isEnabled());
+    const QImage enabled = exit->grab().toImage();
+    drill->SetDrillButtons(false, true);
+    EXPECT_EQ(exit->grab().toImage(), enabled);
+
+    const QPoint centre = exit->rect().center();
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button) {
+        QMouseEvent event(type, centre, exit->mapToGlobal(centre), button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(exit, &event);
+    };
+    send(QEvent::MouseMove, Qt::NoButton);
+    EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Capitals and punctuation must be pefect to continue to next sentence."));
+    send(QEvent::MouseButtonRelease, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("S1")));
+
+    drill->SetDrillButtons(true, true);
+    send(QEvent::MouseMove, Qt::NoButton);
+    EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Click to return to Main Menu."));
 }
 
 TEST_F(DrillTest, TheExitButtonReturnsToTheLogonScreen)
