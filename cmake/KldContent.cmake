@@ -17,7 +17,8 @@
 #   say        | <NAME> | en|es | <words to say>            espeak-ng, voice en-us or es
 #   silence    | <NAME> | <ms>                             sox, 22050 Hz
 #   cue        | <NAME> | <ms> [| <Hz>]                    sox, a sine tone (880 Hz unless given)
-#   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title>]
+#   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title> [| <x>,<y>,<w>,<h>]]
+#                                                        with a pale panel for a form's fields
 #   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 #   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
 #   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card

@@ -24,12 +24,17 @@
     NAME(ThankYouSpanish, "$Thankyou_S")                           \
     NAME(Goodbye, "$Goodbye")                                      \
     NAME(GoodbyeSpanish, "$Goodbye_S")                             \
-    /* User administration: field help (twins by spanishTwin()) */ \
+    /* User administration: field help, each with its twin */     \
     NAME(SetUserName, "$SetUserName")                              \
+    NAME(SetUserNameSpanish, "$SetUserName_S")                     \
     NAME(SetPassword, "$SetPassword")                              \
+    NAME(SetPasswordSpanish, "$SetPassword_S")                     \
     NAME(SetAdmin, "$SetAdmin")                                    \
+    NAME(SetAdminSpanish, "$SetAdmin_S")                           \
     NAME(SetLanguage, "$SetLanguage")                              \
+    NAME(SetLanguageSpanish, "$SetLanguage_S")                     \
     NAME(MaxTense, "$MaxTense")                                    \
+    NAME(MaxTenseSpanish, "$MaxTense_S")                           \
     NAME(CantContinue, "$CantContinue")                            \
     /* First-run set-up */                                         \
     NAME(ToInstall, "$ToInstall")                                  \
@@ -106,6 +111,7 @@
     /* Buttons and icons */                                        \
     NAME(ShutdownButton, "BtnShutdown")                            \
     NAME(UsersButton, "BtnUsers")                                  \
+    NAME(UsersButtonSpanish, "BtnUsers_S")                         \
     NAME(ListenButton, "BtnListen")                                \
     NAME(InfoButton, "BtnInfo")                                    \
     NAME(DiplomaButton, "BtnDiploma")                              \
@@ -207,12 +213,6 @@ KLD_DEFINE_RESOURCE_NAMES(KLD_CARRIED_PICTURES)
 
 // Names the code composes at run time.
 
-// A prompt's Spanish twin: the same name followed by "_S".
-inline QString spanishTwin(const QString &prompt)
-{
-    return prompt + QStringLiteral("_S");
-}
-
 // The background of a form that has one per interface language: "J_" + form + "_1" for the English
 // interface (learner codes below 3), "_2" for the Spanish one. Only the logon form ("Logon") has.
 inline QString formBackground(const QString &form, bool englishInterface)
@@ -235,13 +235,6 @@ inline QString numberRecording(const QString &number)
     return QLatin1Char('\'') + number + QLatin1Char('\'');
 }
 
-// The field-help prompts of the user administration, whose twins the code composes.
-inline QStringList fieldHelpPrompts()
-{
-    return {QString::fromUtf8(SetUserName), QString::fromUtf8(SetPassword), QString::fromUtf8(SetAdmin),
-            QString::fromUtf8(SetLanguage), QString::fromUtf8(MaxTense)};
-}
-
 // Every name the program may ask for: the lists above and every name the code composes.
 inline QStringList askedNames()
 {
@@ -251,8 +244,6 @@ inline QStringList askedNames()
         for (int page = 1; page <= kDiacriticsPages; ++page)
             names << diacriticsPage(page, english);
     }
-    for (const QString &prompt : fieldHelpPrompts())
-        names << spanishTwin(prompt);
     names << numberRecording(QStringLiteral("12"));
     return names;
 }

@@ -434,7 +434,7 @@ void Logon::acceptPassword()
     BtnOK->setProperty("Tag", QStringLiteral("AlreadyClicked"));
     setTextColour(LabStart[0], QColor(255, 0, 0));
     if (SelectedUserIsAdmin()) {
-        LoadPicToControl(BtnRestart[2], QString::fromLatin1(res::UsersButton));
+        LoadPicToControl(BtnRestart[2], QString::fromLatin1(code < 3 ? res::UsersButton : res::UsersButtonSpanish));
         BtnRestart[2]->show();
         m_adminLoggedOn = true;
     }

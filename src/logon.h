@@ -31,6 +31,9 @@ public:
     static FormFactory &drillFormFactory();
     static FormFactory &usersFormFactory();
 
+    // Whether an administrator has logged on here (the user administration opens only then).
+    bool adminLoggedOn() const { return m_adminLoggedOn; }
+
     // Event handlers, callable from tests.
     void Form_Load();
     void Timer1_Timer();

@@ -6,6 +6,7 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/system_message_box.h"
 #include "startup.h"
+#include "users.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -24,6 +25,7 @@ void prepareMainProgram()
         QApplication::setWindowIcon(icon);
     }
     Logon::drillFormFactory() = [] { return forms::loadForm<S1>(QStringLiteral("S1")); };
+    Logon::usersFormFactory() = [] { return forms::loadForm<Users>(QStringLiteral("Users")); };
     setLogonLoader([] { new Logon; });
 }
 

@@ -64,6 +64,23 @@ QString ProperName(const QString &fullName)
     return result;
 }
 
+QString CapitalizeFirstWords(const QString &name)
+{
+    const auto upperFirst = [](const QString &text) {
+        return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+    };
+    const qsizetype p = name.indexOf(QLatin1Char(' '));
+    if (p < 0)
+        return upperFirst(name);
+    const QString first = upperFirst(name.left(p + 1));
+    const QString rest = name.mid(p + 1);
+    const qsizetype q = rest.indexOf(QLatin1Char(' '));
+    if (q < 0)
+        return first + upperFirst(rest);
+    const QString middle = upperFirst(rest.left(q + 1)).trimmed() + QLatin1Char(' ');
+    return first + middle + upperFirst(rest.mid(q + 1));
+}
+
 bool IsCapitalMissing(const QString &typed, const QString &word)
 {
     if (typed.isEmpty())

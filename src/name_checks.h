@@ -15,6 +15,11 @@ QString RemoveDoubleSpaces(const QString &text);
 // the rest keeps its case. A name of one word shows kNeedsTwoNames and gives "Error".
 QString ProperName(const QString &fullName);
 
+// A changed full name as the user administration keeps it: the first letters of its first three
+// words in upper case, every other letter as typed ("ana maria lopez garcia" -> "Ana Maria Lopez
+// garcia"). The name has single spaces between its words and at least two words.
+QString CapitalizeFirstWords(const QString &name);
+
 // Whether the typed text starts without a capital (after an opening "¿" or "¡") where the expected
 // word starts with one. Marks and digits count as capitals. An empty expected word only asks whether
 // the typed text starts in lower case (an opening mark alone counts as such); empty typed text is

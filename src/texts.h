@@ -49,6 +49,61 @@ inline constexpr Bilingual ProgressNotSaved{
 inline constexpr Bilingual CertificateDidNotOpen{"The certificate did not open. Your progress is saved.",
                                                  "El certificado no se abrió. Tu progreso está guardado."};
 
+// The user administration. Its level caption, its "Select User" caption and its error reports are
+// English only.
+inline constexpr Bilingual DeleteButton{"Delete", "Borrar"};
+inline constexpr Bilingual AddUserButton{"Add User", "Agregar Usuario"};
+inline constexpr Bilingual DoneButton{"Done", "Cerrar"};
+inline constexpr Bilingual UserNameLabel{"User Name", "Nombre"};
+inline constexpr Bilingual PasswordLabel{"Password", "Contraseña"};
+inline constexpr Bilingual AdministratorLabel{"Administrator", "Administrador"};
+inline constexpr Bilingual LanguageLabel{"Language", "Lenguage"};
+inline constexpr Bilingual MaxTenseLabel{"Max Tense/Mood", "Tiempo Máximo"};
+inline constexpr Bilingual LastUser{"Last User", "Ultimo Usuario"};
+inline constexpr Bilingual Yes{"Yes", "Sí"};
+inline constexpr const char *No = "No";
+inline const QString SelectUser = QStringLiteral("Select User");
+inline const QString LevelCaption = QStringLiteral("Level No");
+inline const QString LanguageListProblem = QStringLiteral("Language List Problem");
+// The learner codes 1 to 4 as the user list names them.
+inline constexpr const char *UserListLanguages[] = {"English", "Spanish as a Second Language", "Español",
+                                                    "Inglés Como Segunda Lengua"};
+inline constexpr Bilingual AddUserQuestion{
+    "If you continue,  a new user will be added.\r\n\r\nNOTE: you will have to restart the program."
+    "\r\n\r\nDo you want to continue?",
+    "Si continúas,  se agregará otro usuario.\r\n\r\nAVISO: Se tendrá que abrir el program de nuevo."
+    "\r\n\r\n¿Quiéres continuar?"};
+// %1: the user's full name.
+inline constexpr Bilingual DeleteQuestion{
+    "If you continue, %1's record will be deleted.\r\n\r\nDo you want to continue?",
+    "Si continúas,  el record de %1 será eliminado.\r\n\r\n¿Quiéres continuar?"};
+inline constexpr Bilingual DeleteRefused{
+    "Access Denied:  %1 cannot be deleted at this time because The Quorvin Method requires that there be "
+    "at least one administrator.",
+    "ATENCION:  %1 no se puede eliminar porque El Método Quorvin requiere que haya por lo menos un "
+    "administrador."};
+inline constexpr Bilingual DemoteRefused{
+    "Access Denied:  %1 cannot stop being an administrator because The Quorvin Method requires that "
+    "there be at least one administrator.",
+    "ATENCION:  %1 no puede dejar de ser administrador porque El Método Quorvin requiere que haya por lo "
+    "menos un administrador."};
+inline constexpr Bilingual SaveQuestion{"Do you wish to save your changes?", "¿Continuar con los cambios?"};
+inline constexpr Bilingual NewUserQuestion{
+    "If you continue, %1 will be added to the list and program will close.\r\n\r\nDo you want to continue?",
+    "Si continúas, %1 será añadido a la lista y el programa cerrará.\r\n\r\n¿Quiéres continuar?"};
+inline const QString TenseMissing = QStringLiteral("Can't contininue without Current User Tense.");
+// %1: the name in capitals.
+inline constexpr Bilingual NameExists{
+    "The name \"%1\" already exists.      \r\n\r\nPlease modify it or press ESC key to cancel.",
+    "El nombre \"%1\" ya existe.      \r\n\r\nFavor de modificarlo o oprimir  ESC para cancelar."};
+inline constexpr Bilingual RecordIncomplete{
+    "This record is incomplete: every user needs a first and a last name and a password. Nothing was saved.",
+    "Este registro está incompleto: cada usuario necesita nombre, apellido y contraseña. No se guardó nada."};
+inline constexpr Bilingual NothingSaved{"Nothing was saved.", "No se guardó nada."};
+inline constexpr Bilingual AdministratorsOnly{
+    "Only an administrator who has logged on can manage the users.",
+    "Solo un administrador que haya iniciado sesión puede administrar a los usuarios."};
+
 // The first-run set-up. Its instructions and field messages are bilingual at once, its Esc
 // question English only.
 inline const QString SetupInstructions = QStringLiteral(
@@ -86,6 +141,11 @@ inline constexpr Prompt PromptInactive{res::Inactive, res::InactiveSpanish};
 inline constexpr Prompt PromptIncorrectPassword{res::IncorrectPassword, res::IncorrectPasswordSpanish};
 inline constexpr Prompt PromptThankyou{res::ThankYou, res::ThankYouSpanish};
 inline constexpr Prompt PromptGoodbye{res::Goodbye, res::GoodbyeSpanish};
+inline constexpr Prompt PromptSetUserName{res::SetUserName, res::SetUserNameSpanish};
+inline constexpr Prompt PromptSetPassword{res::SetPassword, res::SetPasswordSpanish};
+inline constexpr Prompt PromptSetAdmin{res::SetAdmin, res::SetAdminSpanish};
+inline constexpr Prompt PromptSetLanguage{res::SetLanguage, res::SetLanguageSpanish};
+inline constexpr Prompt PromptMaxTense{res::MaxTense, res::MaxTenseSpanish};
 inline constexpr Prompt PromptToInstall{res::ToInstall, res::ToInstallSpanish};
 
 } // namespace kld::texts

@@ -48,6 +48,21 @@ INSTANTIATE_TEST_SUITE_P(Texts, StripEndPunctuationTable,
                                            TextCase{"casa;", "casa;"}, TextCase{"¡Hola", "¡Hola"},
                                            TextCase{".", ""}));
 
+class CapitalizeFirstWordsTable : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CapitalizeFirstWordsTable, RaisesTheFirstThreeInitialsOnly)
+{
+    EXPECT_EQ(CapitalizeFirstWords(QString::fromUtf8(GetParam().input)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CapitalizeFirstWordsTable,
+                         ::testing::Values(TextCase{"john smith", "John Smith"},
+                                           TextCase{"ana maria lopez", "Ana Maria Lopez"},
+                                           TextCase{"ana maria lopez de la garza", "Ana Maria Lopez de la garza"},
+                                           TextCase{"élise ñúñez", "Élise Ñúñez"},
+                                           TextCase{"JOHN mcDONALD", "JOHN McDONALD"},
+                                           TextCase{"o'brien smith", "O'brien Smith"}));
+
 class ProperNameTest : public ::testing::Test {
 protected:
     void SetUp() override

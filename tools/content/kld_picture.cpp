@@ -4,7 +4,7 @@
 //
 // The item file holds one picture line of a content list (UTF-8), fields separated by "|":
 //
-//   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title>]
+//   background | <NAME> | <W>x<H> | <format> | <#rrggbb> [| <title> [| <x>,<y>,<w>,<h>]]
 //   button     | <NAME> | <W>x<H> | <format> | <text> [| <#rrggbb>]
 //   word       | <NAME> | <W>x<H> | <format> | <word> [| <emoji>]
 //   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]
@@ -14,7 +14,8 @@
 //   certificate| <NAME> | <W>x<H> | <format> | <design>        award
 //   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
 //
-// Backgrounds are a gradient of their colour with an optional title; buttons a raised face with
+// Backgrounds are a gradient of their colour with an optional title, and an optional pale panel
+// (a rectangle in pixels) under the fields of a form, so that its dark captions read well; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
 // the colour emoji font (Noto Color Emoji) has it, above the word in Liberation Sans (for Arial).
 // Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
@@ -118,6 +119,41 @@ void drawBackground(QPainter &p, const QRectF &r, const QColor &colour, const QS
     p.drawText(band, Qt::AlignCenter, title);
 }
 
+// A pale, rounded panel with a soft edge, where a form lays its captions and fields.
+void drawPanel(QPainter &p, const QRectF &panel, const QColor &colour)
+{
+    const qreal radius = std::min(panel.width(), panel.height()) * 0.06;
+    QPainterPath shadow;
+    shadow.addRoundedRect(panel.translated(3, 4), radius, radius);
+    p.fillPath(shadow, QColor(0, 0, 0, 45));
+    QPainterPath path;
+    path.addRoundedRect(panel, radius, radius);
+    QLinearGradient gradient(panel.topLeft(), panel.bottomLeft());
+    gradient.setColorAt(0.0, QColor(255, 255, 255, 235));
+    gradient.setColorAt(1.0, QColor(colour.lighter(185).red(), colour.lighter(185).green(),
+                                    colour.lighter(185).blue(), 225));
+    p.fillPath(path, gradient);
+    p.setPen(QPen(colour.darker(120), 1.5));
+    p.drawPath(path);
+}
+
+// "x,y,w,h" in pixels, inside the picture; an empty rectangle for anything else.
+QRectF panelRect(const QString &text, const QRectF &picture)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return {};
+    qreal values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok)
+            return {};
+    }
+    const QRectF rect(values[0], values[1], values[2], values[3]);
+    return rect.isValid() && picture.contains(rect) ? rect : QRectF();
+}
+
 void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor &colour)
 {
     p.fillRect(r, colour.darker(160));
@@ -143,7 +179,8 @@ void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor 
 
 // --- Screens and help pages ----------------------------------------------------------------
 
-void drawPanel(QPainter &p, const QRectF &panel, qreal radius)
+// A light card over a screen or page, with a soft shadow.
+void drawCard(QPainter &p, const QRectF &panel, qreal radius)
 {
     QPainterPath path;
     path.addRoundedRect(panel, radius, radius);
@@ -181,8 +218,8 @@ void drawScreen(QPainter &p, const QRectF &r, const QColor &colour, const QStrin
     const qreal w = r.width(), h = r.height();
     const QRectF header(w * 0.009, h * 0.073, w * 0.982, h * 0.233);
     const QRectF work(w * 0.009, h * 0.333, w * 0.982, h * 0.438);
-    drawPanel(p, header, h * 0.02);
-    drawPanel(p, work, h * 0.02);
+    drawCard(p, header, h * 0.02);
+    drawCard(p, work, h * 0.02);
     if (!badge.isEmpty()) {
         const QFont font = fittedFont(kButtonFamily, badge, w * 0.3, h * 0.036, true);
         checkFamily(font);
@@ -216,7 +253,7 @@ void drawPage(QPainter &p, const QRectF &r, const QColor &colour, const QString 
     p.drawText(band, Qt::AlignCenter, title);
 
     const QRectF card(w * 0.04, h * 0.165, w * 0.92, h * 0.68);
-    drawPanel(p, card, h * 0.025);
+    drawCard(p, card, h * 0.025);
     // A light pill under the page number that the form shows between its buttons.
     const QRectF pill(w * 0.475, h * 0.885, w * 0.05, h * 0.06);
     QPainterPath pillPath;
@@ -558,6 +595,7 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("%1: Qt cannot write the format '%2'").arg(name, fields.at(3)));
     const QString text = fields.at(4);
     const QString extra = fields.size() > 5 ? fields.at(5) : QString();
+    const QString panel = fields.size() > 6 ? fields.at(6) : QString();
 
     // Ornaments lie over other pictures: their ground stays transparent (in formats that keep it).
     const bool transparent = kind == QLatin1String("ornament");
@@ -573,6 +611,12 @@ int main(int argc, char **argv)
             if (!colour.isValid())
                 return fail(QStringLiteral("%1: bad colour '%2'").arg(name, text));
             drawBackground(p, r, colour, extra);
+            if (!panel.isEmpty()) {
+                const QRectF area = panelRect(panel, r);
+                if (area.isEmpty())
+                    return fail(QStringLiteral("%1: bad panel '%2' (x,y,w,h inside the picture)").arg(name, panel));
+                drawPanel(p, area, colour);
+            }
         } else if (kind == QLatin1String("screen") || kind == QLatin1String("page")) {
             const QColor colour = QColor::fromString(text);
             if (!colour.isValid())
