@@ -111,7 +111,6 @@
     /* Buttons and icons */                                        \
     NAME(ShutdownButton, "BtnShutdown")                            \
     NAME(UsersButton, "BtnUsers")                                  \
-    NAME(UsersButtonSpanish, "BtnUsers_S")                         \
     NAME(ListenButton, "BtnListen")                                \
     NAME(InfoButton, "BtnInfo")                                    \
     NAME(DiplomaButton, "BtnDiploma")                              \

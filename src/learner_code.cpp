@@ -81,8 +81,11 @@ long UserLanguageGet()
         s.LearnerCode = wholeNumber(rs.value(QStringLiteral("LearningLanguage")));
     rs.Close();
     const QString name = LearnerLanguageDisplayName(s.LearnerCode);
-    if (!name.isEmpty())
+    if (!name.isEmpty()) {
         s.LearnerLanguageName = name;
+        // The windows' titles follow the learner whose name has been chosen.
+        platform::setCourseTitleSpanish(!IsEnglishInterface());
+    }
     s.SharedRecordset.Close();
     return s.LearnerCode;
 }

@@ -8,6 +8,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
 #include "shared/forms/controls.h"
@@ -21,11 +22,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSignalBlocker>
 
 namespace kld {
@@ -48,6 +47,24 @@ void setTextColour(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::ButtonText, colour);
     widget->setPalette(palette);
+}
+
+// The keys the form's key handling sees: those that type a character, and Enter, Esc and
+// Backspace, which have a character code of their own.
+bool typesCharacter(const QKeyEvent &press)
+{
+    switch (press.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Backspace:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
+    default:
+        return !press.text().isEmpty();
+    }
 }
 
 void speak(const texts::Prompt &prompt)
@@ -88,8 +105,7 @@ void Logon::createControls()
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(background);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    platform::centreOnScreen(this);
 
     FormPic = forms::addLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);
@@ -290,11 +306,14 @@ void Logon::Label1_Click(int index)
 bool Logon::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (Form_KeyPress(key))
+        const auto *press = static_cast<QKeyEvent *>(event);
+        // The form's key handling sees the keys that type a character (Enter and Esc included);
+        // Shift, Ctrl, Alt, Tab, arrows and function keys never stop the reminders.
+        const bool swallowed = typesCharacter(*press) ? Form_KeyPress(press->key()) : !txtPassword->isEnabled();
+        if (swallowed)
             return true;
         if (watched == txtPassword)
-            txtPassword_KeyPress(key);
+            txtPassword_KeyPress(press->key());
         return false;
     }
     if (event->type() == QEvent::FocusIn && watched == UserName)
@@ -434,7 +453,7 @@ void Logon::acceptPassword()
     BtnOK->setProperty("Tag", QStringLiteral("AlreadyClicked"));
     setTextColour(LabStart[0], QColor(255, 0, 0));
     if (SelectedUserIsAdmin()) {
-        LoadPicToControl(BtnRestart[2], QString::fromLatin1(code < 3 ? res::UsersButton : res::UsersButtonSpanish));
+        LoadPicToControl(BtnRestart[2], QString::fromLatin1(res::UsersButton));
         BtnRestart[2]->show();
         m_adminLoggedOn = true;
     }

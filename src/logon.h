@@ -37,7 +37,7 @@ public:
     // Event handlers, callable from tests.
     void Form_Load();
     void Timer1_Timer();
-    bool Form_KeyPress(int key);   // true when the key is swallowed
+    bool Form_KeyPress(int key);   // a key that types a character; true when it is swallowed
     void txtPassword_KeyPress(int key);
     void Form_Click();
     void Label1_Click(int index);

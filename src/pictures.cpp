@@ -76,8 +76,10 @@ void LoadPicToControl(QWidget *control, const QString &name)
         do {
             requestPicture(name);
         } while (++attempts < kRequestAttempts && !QFile::exists(platform::tempFilePath()));
-        const QString copy = platform::tempFolder() + QLatin1Char('/') + name;
         QString error;
+        if (!platform::ensureTempFolder(&error))
+            throw RuntimeError(platform::err::PathFileAccess, error);
+        const QString copy = platform::tempFolder() + QLatin1Char('/') + name;
         if (!platform::copyReplacing(platform::tempFilePath(), copy, &error))
             throw RuntimeError(platform::err::FileNotFound);
         loadPicture(control, copy);
@@ -121,7 +123,8 @@ void LoadFormBackground(QWidget *form)
             ShowMBox(Modality::Modal);
         }
     }
-    QFile::remove(platform::tempFilePath());
+    if (platform::ensureTempFolder())
+        QFile::remove(platform::tempFilePath());
 }
 
 } // namespace kld

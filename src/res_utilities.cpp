@@ -35,6 +35,12 @@ void reportFailure(const QString &request, const QString &resourceName, const Ru
 
 void writeTempFile(const QString &request, const QString &name)
 {
+    QString refused;
+    if (!platform::ensureTempFolder(&refused)) {
+        // Never written or removed through a folder that is not the course's own.
+        reportFailure(request, name, RuntimeError(platform::err::PathFileAccess, refused));
+        return;
+    }
     QFile::remove(platform::tempFilePath());
     QByteArray bytes;
     try {
@@ -53,8 +59,9 @@ void RES_Main()
 {
     const QString request = state().ResourceRequest;
     System services;
-    if (!platform::ensureTempFolder())
-        reportFailure(request, {}, RuntimeError(platform::err::PathNotFound));
+    QString refused;
+    if (!platform::ensureTempFolder(&refused))
+        reportFailure(request, {}, RuntimeError(platform::err::PathFileAccess, refused));
     if (request.isEmpty())
         return;
     const QString prefix = request.left(4);

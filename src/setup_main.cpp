@@ -2,6 +2,7 @@
 // goes on as the main program. Built from the main program's sources, it uses its content (KLD.rcc
 // beside it).
 #include "main_program.h"
+#include "platform/widgets/screen.h"
 #include "platform/resources.h"
 #include "setup_new_user.h"
 
@@ -10,7 +11,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kld::platform::CourseApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty(kld::platform::kResourceBundleVariable))
         kld::platform::useResourceBundle(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("KLD.rcc")));
     kld::prepareMainProgram();

@@ -5,6 +5,7 @@
 #include "platform/captions.h"
 #include "platform/paths.h"
 #include "platform/runtime_error.h"
+#include "platform/widgets/screen.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
@@ -24,13 +25,23 @@ LogonLoader &logonLoader()
     return loader;
 }
 
-// A running main program of another process: its windows carry "KLD", and its logon form
-// "KLD_Logon" while it waits for a password. This program's own windows do not count.
-bool anotherMainProgramRuns()
+// A running main program shows "KLD" on its windows, and "KLD_Logon" on its logon form while it
+// waits for a password.
+const QString kMainCaption = QStringLiteral("KLD");
+const QStringList kMainProgramCaptions = {kMainCaption, QStringLiteral("KLD_Logon")};
+
+QString searchFailure(const QString &caption)
 {
-    using platform::CaptionScope;
-    return platform::captionExists(QStringLiteral("KLD"), CaptionScope::OtherProcesses)
-        || platform::captionExists(QStringLiteral("KLD_Logon"), CaptionScope::OtherProcesses);
+    return QStringLiteral("Error finding ") + caption;
+}
+
+// Shown before any window of this program: another program's window, such as the first copy's
+// logon that shows itself a moment later, must not hide the box.
+void showAboveOtherWindows(const QString &text)
+{
+    state().MessageText = text;
+    const platform::WindowsAboveOthers above;
+    ShowMBox(Modality::Modal);
 }
 
 // Main's handling: errors 364 and 430 pass silently, any other shows its text without waiting; in
@@ -75,11 +86,14 @@ void Main()
     if (forms::programEnded())
         return;
 
-    bool refused = false;
-    runStep([&] { refused = anotherMainProgramRuns(); });
-    if (refused) {
-        s.MessageText = texts::Refusal;
-        ShowMBox(Modality::Modal);
+    // The test for another copy and the publishing of this copy's caption are one step: of two
+    // copies started at the same moment exactly one goes on. A search that cannot be made refuses
+    // too, so that a second copy never starts unnoticed.
+    const platform::InstanceClaim start(kMainProgramCaptions, kMainCaption);
+    if (start.outcome() != platform::InstanceClaim::Outcome::Claimed) {
+        showAboveOtherWindows(start.outcome() == platform::InstanceClaim::Outcome::AnotherRuns
+                                  ? texts::Refusal
+                                  : searchFailure(kMainCaption));
         forms::endProgram();
         return;
     }
@@ -131,7 +145,17 @@ QString StartupInfoGet()
 
 bool IsWindowOpen(const QString &caption)
 {
-    return platform::captionExists(caption);
+    switch (platform::searchCaption(caption)) {
+    case platform::CaptionSearch::Present:
+        return true;
+    case platform::CaptionSearch::Absent:
+        return false;
+    case platform::CaptionSearch::Failed:
+        break;
+    }
+    state().MessageText = searchFailure(caption);
+    ShowMBox(Modality::Modal);
+    return false;
 }
 
 bool IsFormLoaded(const QString &formName)

@@ -1,10 +1,13 @@
 #include "system_services.h"
 
-#include "platform/process.h"
 #include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/resources.h"
 #include "platform/runtime_error.h"
 #include "platform/sound.h"
+#include "platform/system_message.h"
 #include "platform/wait.h"
+#include "program_messages.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/pointer.h"
@@ -13,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
@@ -27,6 +29,14 @@ QSize screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize();
+}
+
+// The program's recordings lie in its resource bundle: without the bundle no recording can be
+// found, the run time's "bad file name" (52), which the services report in a box.
+void requireRecordings()
+{
+    if (platform::resourceBundlePath().isEmpty())
+        throw platform::RuntimeError(platform::err::BadFileName);
 }
 
 // Plays one recording, with the single retry of a missing one; 326 passes on after the retry.
@@ -136,16 +146,15 @@ void System::PlayWave(const QString &name, bool, QString next)
 {
     const auto step = [](const QString &recording) {
         try {
+            requireRecordings();
             playOnce(recording);
         } catch (const platform::RuntimeError &e) {
             if (e.number() == platform::err::ResourceNotFound)
                 throw;
-            if (e.number() == platform::err::BadFileName) {
-                QMessageBox box(QMessageBox::Critical, QStringLiteral("Dravel Services"),
-                                QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n")
-                                    + recording);
-                box.exec();
-            }
+            if (e.number() == platform::err::BadFileName)
+                platform::showSystemMessage(
+                    QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n") + recording,
+                    QStringLiteral("Dravel Services"));
         }
     };
     step(name);
@@ -158,9 +167,13 @@ void System::PlayWave(const QString &name, bool, QString next)
 void System::PlayWaveLocal(const QString &name)
 {
     try {
+        requireRecordings();
         platform::playResource(name);
-    } catch (const platform::RuntimeError &) {
-        // A missing recording is skipped.
+    } catch (const platform::RuntimeError &e) {
+        // A missing recording and any other failure are skipped; without the recordings the
+        // program's box shows what the shared message text holds, without waiting.
+        if (e.number() == platform::err::BadFileName)
+            program_messages::show(state().MessageText, false);
     }
 }
 

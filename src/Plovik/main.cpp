@@ -1,5 +1,6 @@
 // Plovik.lge: the award certificate, started by the main program with the argument KLDPlovik.
 #include "award_main.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/loaded_forms.h"
 #include "yeehaa.h"
 
@@ -7,7 +8,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kld::platform::CourseApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plovik"));
     QApplication::setQuitOnLastWindowClosed(false); // the program runs while its form is loaded
     kld::award::installMessageHandler();

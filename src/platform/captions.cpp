@@ -1,5 +1,7 @@
 #include "captions.h"
 
+#include "paths.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QJsonArray>
@@ -39,7 +41,7 @@ bool isPrivate(const struct stat &st)
 }
 
 // A real folder (not a link), ours, closed to group and others.
-bool isPrivateFolder(const QByteArray &path, QString *error)
+bool isPrivateFolder(const QByteArray &path, QString *error, struct stat *found = nullptr)
 {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0) {
@@ -50,16 +52,43 @@ bool isPrivateFolder(const QByteArray &path, QString *error)
         *error = describe(path, "not a private folder of this user");
         return false;
     }
+    if (found)
+        *found = st;
     return true;
 }
 
-QByteArray defaultCaptionFolder()
+// A folder in which nobody but this user (or the system) can replace our folder.
+bool isClosedParent(const QByteArray &path, QString *error)
 {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        *error = describe(path, std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode) || (st.st_uid != ::geteuid() && st.st_uid != 0) || (st.st_mode & 022) != 0) {
+        *error = describe(path, "a folder that others may write in");
+        return false;
+    }
+    return true;
+}
+
+struct FolderChoice {
+    QByteArray path;
+    QByteArray parentToCheck; // empty: the folder's own checks suffice
+};
+
+FolderChoice chosenFolder()
+{
+    const QByteArray override = qgetenv(kCaptionDirVariable);
+    if (!override.isEmpty())
+        return {override, {}};
     QString ignored;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.startsWith('/') && isPrivateFolder(runtime, &ignored))
-        return runtime + "/kld-captions";
-    return "/tmp/kld-captions-" + QByteArray::number(::geteuid());
+        return {runtime + "/kld-captions", {}};
+    // No predictable folder under /tmp that another user could make first: the course folder.
+    const QByteArray course = QFile::encodeName(courseFolder());
+    return {course + "/.captions", course};
 }
 
 QByteArray fileName(const QString &base, const char *suffix, const char *temp = "")
@@ -161,23 +190,30 @@ QString ownerOf(const QString &name)
     return second < 0 ? QString() : name.left(second);
 }
 
+// Visits the folder's entries (hidden ones left out); false when the folder could not be read.
 template<typename Visit>
-void forEachEntry(int dirFd, Visit visit)
+bool forEachEntry(int dirFd, Visit visit)
 {
     const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return false;
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
-        return;
+        return false;
     }
+    errno = 0;
+    bool complete = true;
     while (const dirent *entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
-        if (!name.startsWith(u'.') && !visit(name))
+        if (!name.startsWith(u'.') && !visit(name)) {
+            complete = false;
             break;
+        }
     }
+    const bool readable = !complete || errno == 0;
     ::closedir(dir);
+    return readable;
 }
 
 bool listHolds(const QByteArray &json, const QString &caption)
@@ -197,16 +233,62 @@ bool isStaleTemp(int dirFd, const QString &name)
            std::time(nullptr) - st.st_mtime > kStaleTempSeconds;
 }
 
+constexpr const char *kClaimLock = ".claim.lock";
+constexpr int kClaimPollMs = 5;
+
+// The claim lock of the folder, held while the file descriptor is open.
+class ClaimLock {
+public:
+    ClaimLock(int dirFd, const QByteArray &dirPath, int boundMs, QString *error)
+    {
+        const QByteArray path = dirPath + '/' + kClaimLock;
+        m_fd = ::openat(dirFd, kClaimLock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (m_fd < 0 || !isRegularFile(m_fd)) {
+            *error = describe(path, m_fd < 0 ? std::strerror(errno) : "not a file");
+            release();
+            return;
+        }
+        const time_t started = std::time(nullptr);
+        for (int waited = 0; ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; waited += kClaimPollMs) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                *error = describe(path, std::strerror(errno));
+                release();
+                return;
+            }
+            // Bounded by the polls and by the clock alike: a suspended machine ends the wait too.
+            if (waited >= boundMs || std::time(nullptr) - started > boundMs / 1000 + 1) {
+                *error = describe(path, "held by another program for too long");
+                release();
+                return;
+            }
+            ::usleep(kClaimPollMs * 1000);
+        }
+    }
+    ~ClaimLock() { release(); }
+    bool held() const { return m_fd >= 0; }
+
+private:
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // closing lets the lock go
+        m_fd = -1;
+    }
+    int m_fd = -1;
+};
+
 } // namespace
 
 QString captionFolder(QString *error)
 {
     QString reason;
-    const QByteArray override = qgetenv(kCaptionDirVariable);
-    const QByteArray path = override.isEmpty() ? defaultCaptionFolder() : override;
+    const FolderChoice choice = chosenFolder();
+    const QByteArray &path = choice.path;
     bool usable = false;
     if (!path.startsWith('/'))
         reason = describe(path, "not an absolute path");
+    else if (!choice.parentToCheck.isEmpty() && !isClosedParent(choice.parentToCheck, &reason))
+        usable = false;
     else if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         reason = describe(path, std::strerror(errno));
     else
@@ -221,12 +303,17 @@ bool sameCaption(const QString &a, const QString &b)
     return a.toCaseFolded() == b.toCaseFolded();
 }
 
-bool captionExists(const QString &caption, CaptionScope scope)
+CaptionSearch searchCaption(const QString &caption, CaptionScope scope, QString *error)
 {
     CaptionRegistry &registry = CaptionRegistry::instance();
     if (scope == CaptionScope::AnyProcess && registry.publishes(caption))
-        return true;
-    return registry.othersPublish(caption);
+        return CaptionSearch::Present;
+    return registry.othersPublish(caption, error);
+}
+
+bool captionExists(const QString &caption, CaptionScope scope)
+{
+    return searchCaption(caption, scope) == CaptionSearch::Present;
 }
 
 CaptionRegistry &CaptionRegistry::instance()
@@ -238,6 +325,8 @@ CaptionRegistry &CaptionRegistry::instance()
 
 CaptionRegistry::CaptionRegistry()
 {
+    m_base = QStringLiteral("%1.%2").arg(::getpid()).arg(QRandomGenerator::system()->generate64(), 16,
+                                                          16, QLatin1Char('0'));
     std::atexit(&CaptionRegistry::removeOwnFilesAtExit);
 }
 
@@ -245,35 +334,68 @@ void CaptionRegistry::removeOwnFilesAtExit()
 {
     CaptionRegistry &registry = instance();
     std::lock_guard guard(registry.m_mutex);
-    registry.removeOwnFilesLocked();
+    registry.leaveFolderLocked();
     registry.m_closed = true;
 }
 
-void CaptionRegistry::openFolderLocked()
+void CaptionRegistry::warnOnceLocked(const QString &error)
 {
-    if (m_triedFolder)
+    if (error == m_lastWarning)
         return;
-    m_triedFolder = true;
-    QString error;
-    const QString folder = captionFolder(&error);
-    if (!folder.isEmpty()) {
-        m_dirFd = ::open(QFile::encodeName(folder).constData(),
-                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (m_dirFd >= 0 && (::fstat(m_dirFd, &st) != 0 || !isPrivate(st))) {
-            ::close(m_dirFd);
-            m_dirFd = -1;
+    m_lastWarning = error;
+    qWarning("Window captions cannot be shared with other programs: %s", qPrintable(error));
+}
+
+// The folder is looked at on every use: the one in use stays while the configured path still names
+// it and it is still private; otherwise this process's files leave it and the configured folder is
+// (re)opened, and this process's captions are published there.
+bool CaptionRegistry::useFolderLocked(QString *error)
+{
+    QString reason;
+    if (m_closed) {
+        reason = QStringLiteral("the program is ending");
+    } else {
+        const QByteArray path = QFile::encodeName(captionFolder(&reason));
+        struct stat now {};
+        if (!path.isEmpty() && ::lstat(path.constData(), &now) == 0) {
+            if (m_dirFd >= 0 && path == m_dirPath && now.st_dev == m_dirDevice && now.st_ino == m_dirInode)
+                return true;
+            leaveFolderLocked();
+            const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat opened {};
+            if (fd >= 0 && ::fstat(fd, &opened) == 0 && isPrivate(opened) && opened.st_dev == now.st_dev &&
+                opened.st_ino == now.st_ino) {
+                m_dirFd = fd;
+                m_dirPath = path;
+                m_dirDevice = opened.st_dev;
+                m_dirInode = opened.st_ino;
+                m_lastWarning.clear();
+                sweepDeadOwnersLocked();
+                if (!m_captions.empty())
+                    writeOwnFilesLocked();
+                return true;
+            }
+            if (fd >= 0)
+                ::close(fd);
+            reason = QFile::decodeName(path) + QStringLiteral(": changed while it was opened");
+        } else if (!path.isEmpty()) {
+            reason = describe(path, std::strerror(errno));
         }
-        if (m_dirFd < 0)
-            error = folder + QStringLiteral(": changed while it was opened");
     }
-    if (m_dirFd < 0) {
-        qWarning("Window captions are not shared with other programs: %s", qPrintable(error));
-        return;
-    }
-    m_base = QStringLiteral("%1.%2").arg(::getpid()).arg(QRandomGenerator::system()->generate64(), 16,
-                                                          16, QLatin1Char('0'));
-    sweepDeadOwnersLocked();
+    leaveFolderLocked();
+    warnOnceLocked(reason);
+    if (error)
+        *error = reason;
+    return false;
+}
+
+void CaptionRegistry::leaveFolderLocked()
+{
+    removeOwnFilesLocked();
+    if (m_dirFd >= 0)
+        ::close(m_dirFd);
+    m_dirFd = -1;
+    m_dirPath.clear();
 }
 
 void CaptionRegistry::sweepDeadOwnersLocked()
@@ -289,11 +411,11 @@ void CaptionRegistry::sweepDeadOwnersLocked()
     });
     owners.removeDuplicates();
     for (const QString &owner : std::as_const(owners)) {
-        if (!owner.isEmpty())
+        if (!owner.isEmpty() && owner != m_base)
             ownerAlive(m_dirFd, owner);
     }
     for (const QString &temp : std::as_const(staleTemps)) {
-        if (!ownerAlive(m_dirFd, ownerOf(temp)))
+        if (ownerOf(temp) != m_base && !ownerAlive(m_dirFd, ownerOf(temp)))
             ::unlinkat(m_dirFd, QFile::encodeName(temp).constData(), 0);
     }
 }
@@ -304,8 +426,6 @@ bool CaptionRegistry::createLockLocked()
 {
     if (m_lockFd >= 0)
         return true;
-    if (m_dirFd < 0 || m_closed)
-        return false;
     const QByteArray temp = fileName(m_base, kLockSuffix, kTempSuffix);
     const int fd = ::openat(m_dirFd, temp.constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -321,21 +441,25 @@ bool CaptionRegistry::createLockLocked()
     return true;
 }
 
-void CaptionRegistry::writeCaptionsLocked()
+bool CaptionRegistry::writeCaptionsLocked()
 {
-    openFolderLocked();
-    if (m_closed || !createLockLocked())
-        return;
+    return useFolderLocked(nullptr) && writeOwnFilesLocked();
+}
+
+bool CaptionRegistry::writeOwnFilesLocked()
+{
+    if (!createLockLocked())
+        return false;
     const QByteArray name = fileName(m_base, kCaptionsSuffix);
-    if (m_captions.empty()) {
-        ::unlinkat(m_dirFd, name.constData(), 0);
-        return;
-    }
+    if (m_captions.empty())
+        return ::unlinkat(m_dirFd, name.constData(), 0) == 0 || errno == ENOENT;
     QJsonArray list;
     for (const auto &[handle, caption] : m_captions)
         list.append(caption);
-    if (!replaceFile(m_dirFd, name, QJsonDocument(list).toJson(QJsonDocument::Compact)))
-        qWarning("Window captions could not be written: %s", std::strerror(errno));
+    if (replaceFile(m_dirFd, name, QJsonDocument(list).toJson(QJsonDocument::Compact)))
+        return true;
+    qWarning("Window captions could not be written: %s", std::strerror(errno));
+    return false;
 }
 
 void CaptionRegistry::removeOwnFilesLocked()
@@ -347,11 +471,17 @@ void CaptionRegistry::removeOwnFilesLocked()
     m_lockFd = -1;
 }
 
+CaptionRegistry::Handle CaptionRegistry::addCaptionLocked(const QString &caption)
+{
+    const Handle handle = m_nextHandle++;
+    m_captions[handle] = caption;
+    return handle;
+}
+
 CaptionRegistry::Handle CaptionRegistry::publish(const QString &caption)
 {
     std::lock_guard guard(m_mutex);
-    const Handle handle = m_nextHandle++;
-    m_captions[handle] = caption;
+    const Handle handle = addCaptionLocked(caption);
     writeCaptionsLocked();
     return handle;
 }
@@ -383,32 +513,71 @@ bool CaptionRegistry::publishes(const QString &caption) const
     return false;
 }
 
-bool CaptionRegistry::othersPublish(const QString &caption)
+CaptionSearch CaptionRegistry::othersPublish(const QString &caption, QString *error)
 {
     std::lock_guard guard(m_mutex);
-    openFolderLocked();
-    if (m_dirFd < 0)
-        return false;
+    if (!useFolderLocked(error))
+        return CaptionSearch::Failed;
+    return othersPublishLocked(caption, error);
+}
+
+CaptionSearch CaptionRegistry::othersPublishLocked(const QString &caption, QString *error)
+{
     QStringList holders;
-    forEachEntry(m_dirFd, [&](const QString &name) {
+    const bool read = forEachEntry(m_dirFd, [&](const QString &name) {
         const QString owner = ownerOf(name);
         if (name.endsWith(QLatin1String(kCaptionsSuffix)) && !owner.isEmpty() && owner != m_base &&
             listHolds(readSmallFile(m_dirFd, QFile::encodeName(name)), caption))
             holders.append(owner);
         return true;
     });
+    if (!read) {
+        if (error)
+            *error = describe(m_dirPath, std::strerror(errno ? errno : EIO));
+        return CaptionSearch::Failed;
+    }
     for (const QString &owner : std::as_const(holders)) {
         if (ownerAlive(m_dirFd, owner))
-            return true;
+            return CaptionSearch::Present;
     }
-    return false;
+    return CaptionSearch::Absent;
+}
+
+CaptionSearch CaptionRegistry::claim(const QStringList &captions, const QString &claim, int boundMs,
+                                     Handle *handle, QString *error)
+{
+    std::lock_guard guard(m_mutex);
+    if (!useFolderLocked(error))
+        return CaptionSearch::Failed;
+    QString reason;
+    const ClaimLock lock(m_dirFd, m_dirPath, boundMs, &reason);
+    if (!lock.held()) {
+        if (error)
+            *error = reason;
+        return CaptionSearch::Failed;
+    }
+    for (const QString &caption : captions) {
+        const CaptionSearch found = othersPublishLocked(caption, error);
+        if (found != CaptionSearch::Absent)
+            return found;
+    }
+    const Handle claimed = addCaptionLocked(claim);
+    if (!writeOwnFilesLocked()) {
+        // Unseen by the others, the claim would let a second copy start.
+        m_captions.erase(claimed);
+        writeOwnFilesLocked();
+        if (error)
+            *error = QFile::decodeName(m_dirPath) + QStringLiteral(": the caption could not be written");
+        return CaptionSearch::Failed;
+    }
+    *handle = claimed;
+    return CaptionSearch::Absent;
 }
 
 bool CaptionRegistry::isShared()
 {
     std::lock_guard guard(m_mutex);
-    openFolderLocked();
-    return m_dirFd >= 0 && !m_closed;
+    return useFolderLocked(nullptr);
 }
 
 ScopedCaption::ScopedCaption(const QString &caption)
@@ -424,6 +593,27 @@ ScopedCaption::~ScopedCaption()
 void ScopedCaption::rename(const QString &caption)
 {
     CaptionRegistry::instance().rename(m_handle, caption);
+}
+
+InstanceClaim::InstanceClaim(const QStringList &captions, const QString &claim, int lockBoundMs)
+{
+    switch (CaptionRegistry::instance().claim(captions, claim, lockBoundMs, &m_handle, &m_error)) {
+    case CaptionSearch::Absent:
+        m_outcome = Outcome::Claimed;
+        break;
+    case CaptionSearch::Present:
+        m_outcome = Outcome::AnotherRuns;
+        break;
+    case CaptionSearch::Failed:
+        m_outcome = Outcome::SearchFailed;
+        break;
+    }
+}
+
+InstanceClaim::~InstanceClaim()
+{
+    if (m_handle)
+        CaptionRegistry::instance().withdraw(m_handle);
 }
 
 } // namespace kld::platform

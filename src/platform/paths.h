@@ -19,7 +19,11 @@ QString tempFolder();                // <course>/SRC/tmp, private to the user
 QString tempFilePath();              // <course>/SRC/tmp/mytmp, where pictures pass through
 QString settingsFilePath();          // <course>/settings.conf, the installation settings
 
-// Creates the temporary folder (mode 0700) when it is missing; false when it cannot be made.
-bool ensureTempFolder();
+// Checks the path to the temporary folder from the course folder down and makes the folder (mode
+// 0700) when it is missing. The course folder, SRC and SRC/tmp must be this user's (the first two
+// may be the system's) and closed to writing by others, and SRC and SRC/tmp real folders, not
+// links, so that nothing written or removed there can land elsewhere; tmp is made private. False, with the reason in `error`, when the path is refused
+// or the folder cannot be made: then nothing may be written or removed through it.
+bool ensureTempFolder(QString *error = nullptr);
 
 } // namespace kld::platform

@@ -16,7 +16,11 @@ SystemMessageHandler &currentHandler()
 
 void showSystemMessage(const QString &text)
 {
-    const QString title = QCoreApplication::applicationName();
+    showSystemMessage(text, QCoreApplication::applicationName());
+}
+
+void showSystemMessage(const QString &text, const QString &title)
+{
     if (currentHandler())
         currentHandler()(text, title);
     else

@@ -11,6 +11,8 @@ namespace kld::platform {
 using SystemMessageHandler = std::function<void(const QString &text, const QString &title)>;
 
 void showSystemMessage(const QString &text);
+// The same box with a title of its own (a service names itself in it).
+void showSystemMessage(const QString &text, const QString &title);
 // Returns the previous handler so that a test can put it back.
 SystemMessageHandler setSystemMessageHandler(SystemMessageHandler handler);
 

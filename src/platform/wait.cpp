@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace kld::platform {
 namespace {
@@ -42,12 +43,18 @@ void pause(int ms, bool processEvents,
 bool waitFor(const QString &caption, bool wantPresent, const CaptionWait &wait)
 {
     const QDeadlineTimer deadline(std::max(wait.boundMs, 0), Qt::PreciseTimer); // never ends early
+    const auto met = [&] {
+        const CaptionSearch found = searchCaption(caption);
+        if (found == CaptionSearch::Failed)
+            return std::optional<bool>(false); // nothing can be told: the wait ends unmet
+        return (found == CaptionSearch::Present) == wantPresent ? std::optional<bool>(true) : std::nullopt;
+    };
     for (;;) {
-        if (captionExists(caption) == wantPresent)
-            return true;
+        if (const auto result = met())
+            return *result;
         // The child's end may have changed the caption: one more look decides.
         if (programEndRequested() || deadline.hasExpired() || (wait.child && wait.child->hasExited()))
-            return captionExists(caption) == wantPresent;
+            return met().value_or(false);
         pause(int(std::min<qint64>(kPollMs, std::max<qint64>(deadline.remainingTime(), 1))),
               wait.processEvents);
     }

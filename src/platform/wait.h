@@ -24,9 +24,10 @@ struct CaptionWait {
 };
 
 // Both return whether the condition was met when they returned. The caption is tested every
-// ~50 ms, as by captionExists() (this process's own windows included). With processEvents, every
-// event of the caller runs meanwhile (timers, painting, clicks and keys): a handler that waits keeps
-// its screen usable, and guards itself against being started again (forms::Step with a key).
+// ~50 ms, as by searchCaption() (this process's own windows included); a search that fails ends the
+// wait at once, unmet. With processEvents, every event of the caller runs meanwhile (timers,
+// painting, clicks and keys): a handler that waits keeps its screen usable, and guards itself
+// against being started again (forms::Step with a key).
 bool waitWhileCaption(const QString &caption, const CaptionWait &wait);
 bool waitUntilCaption(const QString &caption, const CaptionWait &wait);
 

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
+#include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
@@ -14,13 +15,18 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace kld::test {
 
 void closeAllForms()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        widget->deleteLater();
+    // Windows owned by another widget (a combo box's open list) go with their owner: deleting
+    // them first would leave the owner a dangling list to hide.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!widget->parentWidget())
+            widget->deleteLater();
+    }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }
@@ -30,6 +36,7 @@ void KldTest::SetUp()
     DataFileTest::SetUp();
     isolateCaptions();
     state() = SharedState();
+    platform::setCourseTitleSpanish(false);
     forms::resetProgramEnded();
     ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLD_BUNDLE_PATH)));
     qputenv("SDL_AUDIODRIVER", "disk");
@@ -96,6 +103,7 @@ void KldTest::answerBoxes(QList<int> clicks)
             if (!box || !box->isVisible() || clicks.isEmpty())
                 continue;
             boxTexts << box->Msg->text();
+            boxesAbove << (box->windowHandle() && box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
             box->Lab_Click(clicks.takeFirst());
         }
         if (clicks.isEmpty())

@@ -20,9 +20,11 @@ protected:
     void clearSoundTrace();
 
     // Answers the next message boxes as they open by clicking these labels (0 OK of a question,
-    // 1 Cancel, 2 the single OK), and records their texts in boxTexts.
+    // 1 Cancel, 2 the single OK), and records their texts in boxTexts and whether each was kept
+    // above other programs' windows in boxesAbove.
     void answerBoxes(QList<int> clicks);
     QStringList boxTexts;
+    QList<bool> boxesAbove;
     // The texts of the message boxes open now.
     static QStringList openBoxTexts();
 };

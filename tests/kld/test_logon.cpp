@@ -15,10 +15,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QThread>
@@ -70,10 +70,63 @@ protected:
         return logon;
     }
 
+    // Starts the program and logs on as a learner does: the screen's own timers show it and ask
+    // for the password, which is typed key by key into the password box and sent with Enter.
+    Logon *logOnAsALearner(long lastUserId, const QString &lastUserName, const QString &password)
+    {
+        setPrefs(lastUserName, qlonglong(lastUserId));
+        Logon *logon = nullptr;
+        setLogonLoader([&logon] { logon = new Logon; });
+        Main();
+        setLogonLoader({});
+        if (!logon)
+            return nullptr;
+        waitForPasswordEntry(logon);
+        EXPECT_TRUE(logon->isVisible());
+        typeAsALearner(logon, password);
+        return logon;
+    }
+
+    // Lets the screen's own timers run until it asks for the password.
+    static void waitForPasswordEntry(Logon *logon)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (logon->Timer1->tag() != QLatin1String("Continue2") && clock.elapsed() < 60000) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue2")) << "the password is asked for";
+    }
+
+    // Types the password key by key into the password box and sends it with Enter.
+    static void typeAsALearner(Logon *logon, const QString &password)
+    {
+        for (const QChar typed : password) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+            QApplication::sendEvent(logon->txtPassword, &press);
+        }
+        EXPECT_EQ(logon->txtPassword->text(), password);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(logon->txtPassword, &enter);
+    }
+
     void typePassword(Logon *logon, const QString &text)
     {
         logon->txtPassword->setText(text);
         logon->txtPassword_KeyPress(Qt::Key_Return);
+    }
+
+    // A learner's click on the prompt line, which only a shown and enabled line can take.
+    void clickPromptLine(Logon *logon)
+    {
+        QLabel *line = logon->LabStart[0];
+        ASSERT_TRUE(line->isVisibleTo(logon));
+        ASSERT_TRUE(line->isEnabled());
+        const QPointF middle(line->width() / 2.0, line->height() / 2.0);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, line->mapToGlobal(middle), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(line, &release);
     }
 
     QVariant userColumn(long id, const char *column)
@@ -134,11 +187,28 @@ TEST_F(LogonScreen, RemindersFollowEachOtherAndThenTheProgramEnds)
     EXPECT_TRUE(forms::programEnded());
 }
 
-TEST_F(LogonScreen, AnyTypedCharacterStopsTheReminders)
+TEST_F(LogonScreen, OnlyAKeyThatTypesACharacterStopsTheReminders)
 {
     Logon *logon = start(100, QStringLiteral("Admin Uno"));
     ASSERT_NE(logon, nullptr);
-    EXPECT_FALSE(logon->Form_KeyPress(Qt::Key_A));
+    const struct {
+        const char *name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } quietKeys[] = {
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier, {}},   {"Ctrl", Qt::Key_Control, Qt::ControlModifier, {}},
+        {"Alt", Qt::Key_Alt, Qt::AltModifier, {}},         {"Tab", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")},
+        {"Left", Qt::Key_Left, Qt::NoModifier, {}},        {"F4", Qt::Key_F4, Qt::NoModifier, {}},
+    };
+    for (const auto &k : quietKeys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(logon->txtPassword, &press);
+        EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue2")) << k.name;
+        EXPECT_EQ(logon->Timer1->interval(), 20000) << k.name;
+    }
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(logon->txtPassword, &letter);
     EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("SelectName"));
     clearSoundTrace();
     logon->Timer1_Timer();
@@ -208,6 +278,40 @@ TEST_F(LogonScreen, AnEmptyBoxOrAUserWithoutPasswordIsNoWrongPassword)
     EXPECT_EQ(logon->txtPassword2->text(), QString());   // no stored password reaches a widget
 }
 
+TEST_F(LogonScreen, ChoosingAnotherNameAfterALogonGoesBackToPasswordEntry)
+{
+    Logon *logon = logOnAsALearner(100, QStringLiteral("Admin Uno"), QStringLiteral("Secret1"));
+    ASSERT_NE(logon, nullptr);
+    ASSERT_TRUE(logon->Apps->isVisibleTo(logon));
+    ASSERT_TRUE(logon->BtnRestart[2]->isVisibleTo(logon));
+    ASSERT_EQ(logon->Timer1->interval(), 0);
+    EXPECT_EQ(logon->windowTitle(), QStringLiteral("The Quorvin Method"));
+
+    // Another name chosen in the list, as a click in its drop-down does.
+    clearSoundTrace();
+    logon->UserName->setCurrentIndex(logon->UserName->findText(QStringLiteral("José Pérez")));
+    EXPECT_EQ(logon->windowTitle(), QStringLiteral("El Método Quorvin"));
+    EXPECT_FALSE(logon->Apps->isVisibleTo(logon));
+    EXPECT_TRUE(logon->txtPassword->isVisibleTo(logon));
+    EXPECT_TRUE(logon->txtPassword->isEnabled());
+    EXPECT_FALSE(logon->LabStart[0]->isVisibleTo(logon));
+    EXPECT_FALSE(logon->BtnRestart[2]->isVisibleTo(logon));   // the administrator has left
+    EXPECT_EQ(logon->cLanguage->text(), state().LearnerLanguageName);
+
+    // The whole sequence starts again, in José's language, up to the reminders.
+    waitForPasswordEntry(logon);
+    EXPECT_EQ(logon->Label1[1]->text(), QStringLiteral("Contraseña"));
+    EXPECT_EQ(logon->Timer1->interval(), 20000);
+    logon->Timer1_Timer();
+    EXPECT_EQ(soundTrace().value(soundTrace().size() - 1), QStringLiteral("$IFYOURNAME_S"));
+    EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue3"));
+
+    typeAsALearner(logon, QStringLiteral("Clave7"));
+    EXPECT_TRUE(logon->Apps->isVisibleTo(logon));
+    EXPECT_EQ(logon->Apps->itemText(0), QStringLiteral("Conversación"));
+    EXPECT_EQ(logon->Timer1->interval(), 0);
+}
+
 TEST_F(LogonScreen, EscAsksToQuitAndCancelKeepsTheScreen)
 {
     Logon *logon = start(100, QStringLiteral("Admin Uno"));
@@ -226,8 +330,7 @@ TEST_F(LogonScreen, DrillLessonOpensTheDrillAndHidesTheScreen)
     Logon *logon = start(7, QStringLiteral("José Pérez"));
     ASSERT_NE(logon, nullptr);
     typePassword(logon, QStringLiteral("Clave7"));
-    logon->Apps->setCurrentIndex(0);
-    logon->LabStart_Click(0);
+    clickPromptLine(logon);
     EXPECT_EQ(drillsShown, 1);
     EXPECT_FALSE(logon->isVisible());
     logon->Apps_Click();
@@ -299,12 +402,12 @@ TEST_F(LessonPrograms, AlphabetStartsTheAlphabetProgramUnlessOneRuns)
 TEST_F(LessonPrograms, AFinishedLearnerWhoAcceptsGetsTheCertificate)
 {
     finishCourse(7);
-    Logon *logon = start(100, QStringLiteral("Admin Uno"));   // the hand-over row names another user
-    logon->UserName->setCurrentText(QStringLiteral("José Pérez"));
-    typePassword(logon, QStringLiteral("Clave7"));
-    logon->Apps->setCurrentIndex(0);
+    Logon *logon = logOnAsALearner(7, QStringLiteral("José Pérez"), QStringLiteral("Clave7"));
+    ASSERT_NE(logon, nullptr);
+    ASSERT_TRUE(logon->Apps->isVisibleTo(logon));
+    EXPECT_EQ(logon->LabStart[0]->text(), QStringLiteral("Seleccionar Lección"));
     answerBoxes({0});
-    logon->LabStart_Click(0);
+    clickPromptLine(logon);
     EXPECT_EQ(boxTexts, QStringList{QStringLiteral("¿Desea imprimir el certificado?")});
     EXPECT_EQ(started(1), QStringList{QStringLiteral("[KLDPlovik]")});
     EXPECT_TRUE(forms::programEnded());
@@ -315,18 +418,18 @@ TEST_F(LessonPrograms, StartingAgainResetsOnlyTheLoggedOnLearner)
 {
     finishCourse(7);
     finishCourse(100);
-    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    setPrefs(QStringLiteral("José Pérez"), 7);
     {
         data::Recordset prefs;
         data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
         prefs["GrammarFinished"] = -1;
         prefs.Update();
     }
-    logon->UserName->setCurrentText(QStringLiteral("José Pérez"));
-    typePassword(logon, QStringLiteral("Clave7"));
-    logon->Apps->setCurrentIndex(0);
+    Logon *logon = logOnAsALearner(7, QStringLiteral("José Pérez"), QStringLiteral("Clave7"));
+    ASSERT_NE(logon, nullptr);
+    ASSERT_TRUE(logon->Apps->isVisibleTo(logon));
     answerBoxes({1, 0, 2});
-    logon->LabStart_Click(0);
+    clickPromptLine(logon);
     ASSERT_EQ(boxTexts.size(), 3);
     EXPECT_EQ(boxTexts[2], QStringLiteral("Tendrá que empezar de nuevo."));
     EXPECT_TRUE(forms::programEnded());
@@ -350,9 +453,8 @@ TEST_F(LessonPrograms, DecliningBothQuestionsKeepsTheLessonChoice)
     finishCourse(7);
     Logon *logon = start(7, QStringLiteral("José Pérez"));
     typePassword(logon, QStringLiteral("Clave7"));
-    logon->Apps->setCurrentIndex(0);
     answerBoxes({1, 1});
-    logon->LabStart_Click(0);
+    clickPromptLine(logon);
     EXPECT_EQ(boxTexts.size(), 2);
     EXPECT_FALSE(forms::programEnded());
     EXPECT_TRUE(logon->isVisible());

@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kld;
 
@@ -77,6 +80,26 @@ TEST_F(ResourceRequests, PrefixesAreExactAndAnEmptyRequestOnlyMakesTheFolder)
     EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
     EXPECT_EQ(systemMessages.size(), 1);
     EXPECT_TRUE(systemMessages.value(0).startsWith(QStringLiteral("326  at RES_Main")));
+}
+
+// A temporary folder that is a link (or lies in a linked SRC) is refused: the request reports it
+// and nothing is written through the link, neither the temporary file nor a button's copy.
+TEST_F(ResourceRequests, ALinkedTemporaryFolderIsRefusedAndNeverWrittenThrough)
+{
+    const QString elsewhere = course.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QDir(platform::tempFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, platform::tempFolder()));
+
+    request(QStringLiteral("Pic_J_Logon_1"));
+    EXPECT_FALSE(systemMessages.isEmpty());
+    EXPECT_TRUE(systemMessages.value(0).startsWith(QStringLiteral("75 "))) << qPrintable(systemMessages.value(0));
+    QWidget form;
+    auto *button = new QLabel(&form);
+    LoadPicToControl(button, QStringLiteral("BtnShutdown"));
+    EXPECT_TRUE(state().MessageText.startsWith(QStringLiteral("Pic BtnShutdown "))) << qPrintable(state().MessageText);
+    EXPECT_TRUE(button->pixmap().isNull());
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
 }
 
 class Pictures : public test::KldTest {};
@@ -147,4 +170,32 @@ TEST_F(Pictures, ControlPictureGoesToTheControlTheKindNames)
     EXPECT_FALSE(icon->pixmap().isNull());
     EXPECT_TRUE(icon->isVisibleTo(&form));
     EXPECT_TRUE(QFile::exists(platform::tempFilePath()));
+}
+
+// The picture buttons speak to learners of both languages: each shows a symbol, a word both
+// languages share, or comes as a pair, one for each language (NAME and NAME_S).
+TEST(ButtonPictures, NeedNoLanguageOrComeInBothLanguages)
+{
+    QFile list(QStringLiteral(KLD_PICTURE_LIST));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> buttons;   // name -> text
+    for (const QString &line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('|'));
+        if (fields.size() >= 5 && fields[0].trimmed() == QLatin1String("button"))
+            buttons.insert(fields[1].trimmed(), fields[4].trimmed());
+    }
+    ASSERT_TRUE(buttons.contains(QStringLiteral("BTNUSERS")));
+    ASSERT_TRUE(buttons.contains(QStringLiteral("BTNSHUTDOWN")));
+
+    const QStringList shared = {QStringLiteral("OK"), QStringLiteral("No")};
+    for (auto button = buttons.cbegin(); button != buttons.cend(); ++button) {
+        const QString &name = button.key();
+        const QString &text = button.value();
+        const bool symbol = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.isLetter() && c.script() != QChar::Script_Common;   // ℹ is a letter of no script
+        });
+        const bool paired = name.endsWith(QLatin1String("_S")) ? buttons.contains(name.chopped(2))
+                                                                : buttons.contains(name + QStringLiteral("_S"));
+        EXPECT_TRUE(symbol || shared.contains(text) || paired) << qPrintable(name) << " shows \"" << qPrintable(text) << "\"";
+    }
 }

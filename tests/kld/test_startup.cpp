@@ -2,6 +2,7 @@
 #include "child_client.h"
 #include "kld_fixture.h"
 #include "mbox.h"
+#include "platform/captions.h"
 #include "platform/paths.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTimer>
 
@@ -122,10 +125,54 @@ TEST_F(Startup, AnotherProgramsKldWindowIsRefusedButOwnWindowsAreNot)
         test::CaptionChild other({QStringLiteral("form"), QString::fromLatin1(caption)});
         ASSERT_TRUE(other.isReady());
         boxTexts.clear();
+        boxesAbove.clear();
         answerBoxes({2});
         Main();
         EXPECT_EQ(boxTexts, QStringList{texts::Refusal});
+        EXPECT_EQ(boxesAbove, QList<bool>{true});   // above the other copy's logon
         EXPECT_TRUE(forms::programEnded());
         EXPECT_EQ(logonLoads, 0);
+    }
+}
+
+// A caption folder that cannot be used makes every window test an error: the start ends with it,
+// so that a second copy never starts unnoticed.
+TEST_F(Startup, ACaptionFolderThatCannotBeUsedEndsTheStartWithTheSearchError)
+{
+    addUser(100, QStringLiteral("Admin Uno"), true);
+    setPrefs(QStringLiteral("Admin Uno"), 100);
+    const struct {
+        const char *name;
+        bool file;
+    } spoils[] = {{"replaced by a file", true}, {"open to the group", false}};
+    for (const auto &spoil : spoils) {
+        SCOPED_TRACE(spoil.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("captions"));
+        if (spoil.file) {
+            QFile file(folder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(folder));
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions(0x7770)));
+        }
+        qputenv(platform::kCaptionDirVariable, QFile::encodeName(folder));
+        forms::resetProgramEnded();
+        logonLoads = 0;
+        boxTexts.clear();
+        boxesAbove.clear();
+        answerBoxes({2});
+        Main();
+        const bool ended = forms::programEnded();
+        forms::resetProgramEnded();
+        answerBoxes({2});
+        const bool found = IsWindowOpen(QStringLiteral("Certificate"));
+        test::isolateCaptions();
+
+        EXPECT_EQ(boxTexts, (QStringList{"Error finding KLD", "Error finding Certificate"}));
+        EXPECT_EQ(boxesAbove, (QList<bool>{true, false}));   // only the start's box must beat others
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(logonLoads, 0);
+        EXPECT_FALSE(found);
     }
 }

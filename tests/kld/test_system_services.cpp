@@ -2,6 +2,9 @@
 #include "child_client.h"
 #include "kld_fixture.h"
 #include "platform/paths.h"
+#include "platform/resources.h"
+#include "platform/system_message.h"
+#include "program_messages.h"
 #include "shared_state.h"
 #include "system_services.h"
 
@@ -97,4 +100,33 @@ TEST_F(Services, WrongTableNameChecksAndMendsThePreferencesName)
     EXPECT_TRUE(services.WrongTableName(QStringLiteral("Check")));
     EXPECT_FALSE(services.WrongTableName(QStringLiteral("Set")));
     EXPECT_EQ(services.WindowsFolder(), QString());
+}
+
+// Without the program's recordings (no resource bundle) both players report it in a box through
+// the program's seams, never in a box of their own that would block the program.
+TEST_F(Services, WithoutTheRecordingsPlayWaveReportsAndPlayWaveLocalShowsTheMessageBox)
+{
+    QStringList titles;
+    platform::setSystemMessageHandler([&](const QString &text, const QString &title) {
+        systemMessages << text;
+        titles << title;
+    });
+    QList<std::pair<QString, bool>> programBoxes;
+    const auto previous = program_messages::setHandler(
+        [&](const QString &text, bool wait) { programBoxes.append({text, wait}); });
+    ASSERT_FALSE(platform::useResourceBundle(course.path() + QStringLiteral("/missing.rcc")));
+
+    System services;
+    services.PlayWave(QStringLiteral("$EnterPassword"), false, QStringLiteral("$10MS"));
+    EXPECT_EQ(systemMessages,
+              (QStringList{QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n$EnterPassword"),
+                           QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n$10MS")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Dravel Services"), QStringLiteral("Dravel Services")}));
+
+    state().MessageText = QStringLiteral("Set-up");
+    services.PlayWaveLocal(QStringLiteral("$ToInstall"));
+    EXPECT_EQ(programBoxes, (QList<std::pair<QString, bool>>{{QStringLiteral("Set-up"), false}}));
+    EXPECT_TRUE(soundTrace().isEmpty());
+
+    program_messages::setHandler(previous);
 }

@@ -3,19 +3,23 @@
 #include "platform/captions.h"
 #include "platform/widgets/published_caption.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +236,232 @@ TEST_F(CaptionFolderChoice, MakesAMissingFolderPrivate)
     EXPECT_EQ(QFileInfo(wanted).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     qputenv(kCaptionDirVariable, QFile::encodeName(m_dir.filePath(QStringLiteral("private"))));
     EXPECT_FALSE(captionFolder().isEmpty());
+}
+
+// Sets an environment variable for the life of the object, then puts the old value back.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentValue()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+TEST_F(CaptionFolderChoice, WithoutAPrivateRuntimeFolderTheCourseFolderHoldsIt)
+{
+    const EnvironmentValue noOverride(kCaptionDirVariable, QByteArray());
+    const QString course = m_dir.filePath(QStringLiteral("private"));
+    const EnvironmentValue courseFolder("KLD_COURSE_DIR", QFile::encodeName(course));
+    {
+        const EnvironmentValue noRuntime("XDG_RUNTIME_DIR", QByteArray());
+        EXPECT_EQ(captionFolder(), course + QStringLiteral("/.captions"));
+    }
+    {
+        const EnvironmentValue openRuntime("XDG_RUNTIME_DIR", QFile::encodeName(pathOf("open")));
+        EXPECT_EQ(captionFolder(), course + QStringLiteral("/.captions"));
+    }
+    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const EnvironmentValue privateRuntime("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    EXPECT_EQ(captionFolder(), runtime + QStringLiteral("/kld-captions"));
+}
+
+TEST_F(CaptionFolderChoice, ACourseFolderOthersMayWriteInIsRefused)
+{
+    const EnvironmentValue noOverride(kCaptionDirVariable, QByteArray());
+    const EnvironmentValue noRuntime("XDG_RUNTIME_DIR", QByteArray());
+    const QString course = m_dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(course));
+    ASSERT_TRUE(QFile::setPermissions(course, QFile::Permissions(0x7777)));   // rwx for everyone
+    const EnvironmentValue courseFolder("KLD_COURSE_DIR", QFile::encodeName(course));
+    QString error;
+    EXPECT_TRUE(captionFolder(&error).isEmpty());
+    EXPECT_TRUE(error.contains(course)) << qPrintable(error);
+    EXPECT_FALSE(QFileInfo::exists(course + QStringLiteral("/.captions")));
+}
+
+// --- a folder that cannot be used: searches fail, nothing is published until it is mended ---
+
+enum class Spoil { ReplacedByAFile, OpenToTheGroup, ReplacedByALink };
+
+void PrintTo(Spoil spoil, std::ostream *out)
+{
+    *out << (spoil == Spoil::ReplacedByAFile ? "ReplacedByAFile"
+             : spoil == Spoil::OpenToTheGroup ? "OpenToTheGroup"
+                                              : "ReplacedByALink");
+}
+
+class UnusableCaptionFolder : public ::testing::TestWithParam<Spoil> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.filePath(QStringLiteral("captions"));
+        m_moved = m_dir.filePath(QStringLiteral("moved"));
+        ASSERT_TRUE(QDir().mkdir(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv(kCaptionDirVariable, QFile::encodeName(m_folder));
+    }
+    void TearDown() override { kld::test::isolateCaptions(); }
+
+    void spoil()
+    {
+        switch (GetParam()) {
+        case Spoil::ReplacedByAFile: {
+            ASSERT_TRUE(QDir().rename(m_folder, m_moved));
+            QFile file(m_folder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            break;
+        }
+        case Spoil::OpenToTheGroup:
+            ASSERT_TRUE(QFile::setPermissions(m_folder, QFile::Permissions(0x7770)));
+            break;
+        case Spoil::ReplacedByALink:
+            ASSERT_TRUE(QDir().rename(m_folder, m_moved));
+            ASSERT_TRUE(QFile::link(m_moved, m_folder));
+            break;
+        }
+    }
+    void mend()
+    {
+        if (GetParam() == Spoil::OpenToTheGroup) {
+            ASSERT_TRUE(QFile::setPermissions(m_folder, QFile::Permissions(0x7700)));
+            return;
+        }
+        ASSERT_TRUE(QFile::remove(m_folder));
+        ASSERT_TRUE(QDir().rename(m_moved, m_folder));
+    }
+    // This process's files in the real folder, wherever it stands now.
+    int ownFiles() const
+    {
+        const QString real = QFileInfo(m_moved).isDir() ? m_moved : m_folder;
+        const QString mine = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.');
+        return int(QDir(real).entryList({mine + QLatin1Char('*')}, QDir::Files).size());
+    }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_moved;
+};
+
+TEST_P(UnusableCaptionFolder, SearchesFailAndNothingIsPublishedUntilItIsMended)
+{
+    const ScopedCaption own(QStringLiteral("KLD"));
+    ASSERT_EQ(searchCaption(QStringLiteral("KLDAPP")), CaptionSearch::Absent);
+    ASSERT_EQ(ownFiles(), 2);   // the lock and the captions
+
+    spoil();
+    QString error;
+    EXPECT_EQ(searchCaption(QStringLiteral("KLDAPP"), CaptionScope::AnyProcess, &error), CaptionSearch::Failed);
+    EXPECT_TRUE(error.contains(m_folder)) << qPrintable(error);
+    EXPECT_FALSE(captionExists(QStringLiteral("KLDAPP")));
+    EXPECT_EQ(searchCaption(QStringLiteral("kld")), CaptionSearch::Present);   // its own windows it knows
+    EXPECT_EQ(searchCaption(QStringLiteral("KLD"), CaptionScope::OtherProcesses), CaptionSearch::Failed);
+    EXPECT_EQ(InstanceClaim({QStringLiteral("KLDAPP")}, QStringLiteral("KLDAPP")).outcome(),
+              InstanceClaim::Outcome::SearchFailed);
+    EXPECT_EQ(ownFiles(), 0);
+    EXPECT_FALSE(CaptionRegistry::instance().isShared());
+
+    mend();
+    EXPECT_EQ(searchCaption(QStringLiteral("KLDAPP")), CaptionSearch::Absent);
+    EXPECT_EQ(ownFiles(), 2);   // published again
+}
+
+INSTANTIATE_TEST_SUITE_P(Spoils, UnusableCaptionFolder,
+                         ::testing::Values(Spoil::ReplacedByAFile, Spoil::OpenToTheGroup, Spoil::ReplacedByALink));
+
+// --- the single-instance step ---
+
+QString readLine(QProcess &process)
+{
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(30000))
+            return QStringLiteral("<no answer>");
+    }
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+void startClaimingCopy(QProcess &copy)
+{
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.start(kld::test::childProgramPath(),
+               {QStringLiteral("claim"), QStringLiteral("KLD"), QStringLiteral("KLD"), QStringLiteral("KLD_Logon")});
+}
+
+void endCopy(QProcess &copy)
+{
+    copy.write("quit\n");
+    copy.closeWriteChannel();
+    if (!copy.waitForFinished(30000))
+        copy.kill();
+}
+
+TEST_F(Captions, ClaimIsRefusedWhileAnotherCopyRunsAndFoundByTheNextOnceMade)
+{
+    {
+        const CaptionChild other({QStringLiteral("core"), QStringLiteral("kld_logon")});
+        ASSERT_TRUE(other.isReady());
+        const InstanceClaim refused({QStringLiteral("KLD"), QStringLiteral("KLD_Logon")}, QStringLiteral("KLD"));
+        EXPECT_EQ(refused.outcome(), InstanceClaim::Outcome::AnotherRuns);
+        EXPECT_FALSE(captionExists(QStringLiteral("KLD")));   // a refused claim publishes nothing
+    }
+    {
+        const InstanceClaim mine({QStringLiteral("KLD"), QStringLiteral("KLD_Logon")}, QStringLiteral("KLD"));
+        ASSERT_EQ(mine.outcome(), InstanceClaim::Outcome::Claimed);
+        QProcess next;
+        startClaimingCopy(next);
+        EXPECT_EQ(readLine(next), QStringLiteral("another"));
+        endCopy(next);
+    }
+    EXPECT_FALSE(captionExists(QStringLiteral("KLD")));   // withdrawn with the claim
+}
+
+TEST_F(Captions, OfCopiesStartedTogetherOnOneBusyCpuExactlyOneGoesOn)
+{
+    const kld::test::OneBusyCpu cpu;
+    for (int round = 0; round < 15; ++round) {
+        std::array<QProcess, 3> copies;
+        for (QProcess &copy : copies) {
+            cpu.pin(copy);
+            startClaimingCopy(copy);
+        }
+        QStringList outcomes;
+        for (QProcess &copy : copies)
+            outcomes << readLine(copy);
+        EXPECT_EQ(outcomes.count(QStringLiteral("claimed")), 1) << "round " << round << ": " << qPrintable(outcomes.join(u' '));
+        EXPECT_EQ(outcomes.count(QStringLiteral("another")), int(copies.size()) - 1);
+        for (QProcess &copy : copies)
+            endCopy(copy);
+    }
+}
+
+TEST_F(Captions, AClaimLockHeldTooLongFailsTheStartInsteadOfWaitingForEver)
+{
+    const QByteArray lockPath = QFile::encodeName(captionFolder() + QStringLiteral("/.claim.lock"));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const InstanceClaim blocked({QStringLiteral("KLD")}, QStringLiteral("KLD"), 200);
+    EXPECT_EQ(blocked.outcome(), InstanceClaim::Outcome::SearchFailed);
+    EXPECT_FALSE(blocked.error().isEmpty());
+    ::close(fd);
+    EXPECT_EQ(InstanceClaim({QStringLiteral("KLD")}, QStringLiteral("KLD"), 200).outcome(),
+              InstanceClaim::Outcome::Claimed);
 }
 
 // --- forms ---

@@ -2,10 +2,13 @@
 #include "platform/settings.h"
 #include "support/course_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kld::platform;
 
@@ -31,9 +34,47 @@ TEST_F(PathsSettings, DefaultCourseFolderIsUnderXdgDataHome)
 
 TEST_F(PathsSettings, TempFolderIsPrivate)
 {
-    ASSERT_TRUE(ensureTempFolder());
+    QFile::setPermissions(programFolder(), QFileDevice::Permissions(0x7755));
+    ASSERT_TRUE(QDir().mkdir(tempFolder()));
+    ASSERT_TRUE(QFile::setPermissions(tempFolder(), QFileDevice::Permissions(0x7755)));
+    QString error;
+    ASSERT_TRUE(ensureTempFolder(&error)) << qPrintable(error);
     const auto perms = QFileInfo(tempFolder()).permissions();
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+// Every folder from the course folder down to SRC/tmp is checked: nothing written or removed there
+// may land anywhere else.
+TEST_F(PathsSettings, TempFolderBehindALinkOrOpenToOthersIsRefused)
+{
+    const struct {
+        const char *name;
+        std::function<void(const QString &elsewhere)> spoil;
+    } cases[] = {
+        {"tmp is a link", [](const QString &elsewhere) { QFile::link(elsewhere, tempFolder()); }},
+        {"tmp is a file", [](const QString &) { QFile(tempFolder()).open(QIODevice::WriteOnly); }},
+        {"SRC is a link",
+         [](const QString &elsewhere) {
+             QDir().rename(programFolder(), elsewhere + QStringLiteral("/SRC"));
+             QFile::link(elsewhere + QStringLiteral("/SRC"), programFolder());
+         }},
+        {"SRC is open to others",
+         [](const QString &) { QFile::setPermissions(programFolder(), QFileDevice::Permissions(0x7777)); }},
+        {"the course folder is open to others",
+         [](const QString &) { QFile::setPermissions(courseFolder(), QFileDevice::Permissions(0x7777)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const kld::test::CourseFolder fresh;
+        const QString elsewhere = fresh.path() + QStringLiteral("/elsewhere");
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        c.spoil(elsewhere);
+        QString error;
+        EXPECT_FALSE(ensureTempFolder(&error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/tmp")));
+        EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/SRC/tmp")));
+    }
 }
 
 TEST_F(PathsSettings, SettingsFileIsPrivateAndEnvironmentOverridesIt)

@@ -18,6 +18,8 @@
 // (a rectangle in pixels) under the fields of a form, so that its dark captions read well; buttons a raised face with
 // their text in Carlito (the stand-in for Calibri); word pictures the emoji, when one is given and
 // the colour emoji font (Noto Color Emoji) has it, above the word in Liberation Sans (for Arial).
+// A button whose text is a symbol alone (no letters or digits, an emoji the font has) shows that
+// symbol: a button that needs no language.
 // Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
 // draws the emoji alone, "drawing" one of the few things that have no emoji (drawnSubjects()), each
 // on a pale card of the colour given (or one chosen from the name).
@@ -154,6 +156,19 @@ QRectF panelRect(const QString &text, const QRectF &picture)
     return rect.isValid() && picture.contains(rect) ? rect : QRectF();
 }
 
+bool emojiFontHas(const QString &emoji);
+
+// A symbol needs no language: text without the letters of a script (ℹ, a letter of no script,
+// counts as a symbol) that the emoji font can draw.
+bool isSymbol(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isLetter() && c.script() != QChar::Script_Common)
+            return false;
+    }
+    return !text.isEmpty() && emojiFontHas(text);
+}
+
 void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor &colour)
 {
     p.fillRect(r, colour.darker(160));
@@ -168,6 +183,15 @@ void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor 
     p.fillPath(path, gradient);
     p.setPen(QPen(colour.lighter(170), 1.0));
     p.drawPath(path);
+    if (isSymbol(text)) {
+        const qreal side = std::min(face.width(), face.height()) * 0.72;
+        QFont font(kEmojiFamily);
+        font.setPixelSize(std::max(8, int(side)));
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(face, Qt::AlignCenter, text);
+        return;
+    }
     const QFont font = fittedFont(kButtonFamily, text, face.width() * 0.86, face.height() * 0.62, true);
     checkFamily(font);
     p.setFont(font);

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <sched.h>
+
 #include "platform/captions.h"
 
 namespace kld::test {
@@ -56,6 +58,40 @@ bool CaptionChild::expectLine(const QByteArray &line)
             return false;
     }
     return m_process.readLine().trimmed() == line;
+}
+
+OneBusyCpu::OneBusyCpu()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE && m_cpu < 0; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed))
+                m_cpu = cpu;
+        }
+    }
+    pin(m_spinner);
+    m_spinner.start(childProgramPath(), {QStringLiteral("spin"), QString::number(kGenerousMs * 4)});
+    m_spinner.waitForStarted(kGenerousMs);
+}
+
+OneBusyCpu::~OneBusyCpu()
+{
+    m_spinner.kill();
+    m_spinner.waitForFinished(kGenerousMs);
+}
+
+void OneBusyCpu::pin(QProcess &process) const
+{
+    if (m_cpu < 0)
+        return;
+    const int cpu = m_cpu;
+    process.setChildProcessModifier([cpu] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        ::sched_setaffinity(0, sizeof one, &one);
+    });
 }
 
 } // namespace kld::test

@@ -32,4 +32,21 @@ private:
     bool m_ready = false;
 };
 
+// Makes programs started at the same moment really race: they run on one CPU (the first this test
+// may use), beside a busy process on that same CPU, for as long as this object lives.
+class OneBusyCpu {
+public:
+    OneBusyCpu();
+    ~OneBusyCpu();
+    OneBusyCpu(const OneBusyCpu &) = delete;
+    OneBusyCpu &operator=(const OneBusyCpu &) = delete;
+
+    // Call before starting the process.
+    void pin(QProcess &process) const;
+
+private:
+    int m_cpu = -1;
+    QProcess m_spinner;
+};
+
 } // namespace kld::test

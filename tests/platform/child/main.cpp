@@ -6,6 +6,9 @@
 //   hold <caption> <ms>           publishes the caption for ms milliseconds, then exits
 //   spawn <caption> <ms>          starts "hold <caption> <ms>" with startProgram, prints its pid, exits
 //   sleep <ms>                    exits after ms milliseconds
+//   spin <ms>                     keeps a CPU busy for ms milliseconds, then exits
+//   claim <claim> <caption>...    an InstanceClaim: prints "claimed", "another" or "failed", then
+//                                 holds the claim until "quit" or the end of input
 //
 // Commands on standard input (form and core): "rename <caption>", "quit". Each is answered with a
 // line once it has taken effect; end of input quits.
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,6 +87,26 @@ int coreCaption(int argc, char **argv, const QString &caption)
     return serve([&published](const QString &title) { published.rename(title); });
 }
 
+int claimInstance(const QString &claim, const QStringList &captions)
+{
+    const InstanceClaim start(captions, claim);
+    switch (start.outcome()) {
+    case InstanceClaim::Outcome::Claimed:
+        say("claimed");
+        break;
+    case InstanceClaim::Outcome::AnotherRuns:
+        say("another");
+        break;
+    case InstanceClaim::Outcome::SearchFailed:
+        say("failed");
+        break;
+    }
+    std::string line;
+    while (std::getline(std::cin, line) && line != "quit") {
+    }
+    return 0;
+}
+
 int spawnHolder(const QString &caption, const QString &ms)
 {
     const StartedProgram holder = startProgram(QCoreApplication::applicationFilePath(),
@@ -117,6 +141,17 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return spawnHolder(caption, arguments.value(2));
     }
+    if (mode == QLatin1String("spin")) {
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 ms = qint64(arguments.value(1).toULong());
+        unsigned long turns = 0;
+        while (clock.elapsed() < ms)
+            turns = turns + 1;
+        return turns == 0 ? 1 : 0;
+    }
+    if (mode == QLatin1String("claim"))
+        return claimInstance(caption, arguments.mid(2));
     if (mode == QLatin1String("sleep")) {
         QThread::msleep(arguments.value(1).toULong());
         return 0;

@@ -1,0 +1,74 @@
+#pragma once
+// The program's forms on the screen: a form larger than the screen is scaled down to fit, and a
+// box that must be seen is kept above other programs' windows.
+//
+// Every program with windows makes its application as a CourseApplication, first thing in main():
+//
+//   int main(int argc, char **argv)
+//   {
+//       kld::platform::CourseApplication app(argc, argv);
+//       ...
+//       return app.exec();
+//   }
+//
+// The forms are laid out in fixed pixels (15 twips a pixel). When a top-level form is shown and it
+// is larger than the available area of its screen (the screen less the desktop's panels), it is
+// scaled down as a whole, once, before it appears: its size, the places and sizes of its controls,
+// their fonts and the pictures they show all shrink by one factor, and the form is centred in the
+// available area, so it is never cut off. A form that fits is left exactly as designed. Controls
+// kept by a layout follow their layout; a picture that a control stretches follows its control.
+// Code that moves or sizes a control after its form has been shown multiplies its design numbers by
+// formScale(form). (Qt's own scale factor cannot shrink widgets: it draws nothing below 1.)
+#include <QApplication>
+#include <QObject>
+#include <QSize>
+
+class QWidget;
+
+namespace kld::platform {
+
+// The factor that makes a form of that size fit the available area: 1 when it fits, else a shade
+// under the exact ratio (rounding to whole pixels never cuts an edge off).
+double screenFitFactor(const QSize &available, const QSize &form);
+
+// Scales the form down to fit its screen's available area when it is larger; once per form.
+void fitFormToScreen(QWidget *form);
+
+// The factor the form (or the form a control lies on) was scaled by; 1 when it was not.
+double formScale(const QWidget *widget);
+
+// Fits every top-level form to the screen as it is shown (fitFormToScreen()).
+class ScreenFit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The application of a program with windows: a QApplication whose forms fit the screen.
+class CourseApplication : public QApplication {
+public:
+    CourseApplication(int &argc, char **argv);
+
+private:
+    ScreenFit m_screenFit;
+};
+
+// Places a form in the middle of its screen's available area.
+void centreOnScreen(QWidget *form);
+
+// While it lives, every window this program shows is kept above the windows of other programs (the
+// window manager's "above" state; where no window manager keeps it there, it raises itself again
+// every quarter second while it is shown) and is activated as it appears: for a box that must not
+// stay hidden behind another program's window that shows itself a moment later (the second copy's
+// refusal over the first copy's logon).
+class WindowsAboveOthers : public QObject {
+public:
+    WindowsAboveOthers();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace kld::platform
