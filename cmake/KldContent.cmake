@@ -25,7 +25,7 @@
 #   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
 #   screen     | <NAME> | <W>x<H> | <format> | <#rrggbb> | <badge> [| <message>]   the drill's backgrounds
 #   page       | <NAME> | <W>x<H> | <format> | <#rrggbb> | <title> | <line>[¶<line>...]   a help page
-#   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's background (award)
+#   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's picture (award, diploma-en, diploma-es)
 #   ornament   | <NAME> | <W>x<H> | <format> | <design>       an ornament on a transparent ground
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
 #

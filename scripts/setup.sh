@@ -12,8 +12,8 @@ packages=(
   espeak-ng sox
   # fonts the screens and pictures are laid out with
   fonts-crosextra-carlito fonts-liberation2 fonts-noto-color-emoji fontconfig
-  # the certificates' formal script and heavy serif
-  fonts-texgyre fonts-urw-base35
+  # the certificates' formal script, heavy serif and high-contrast serif
+  fonts-texgyre fonts-urw-base35 fonts-gfs-didot
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 xvfb xauth x11-utils xdotool imagemagick poppler-utils desktop-file-utils

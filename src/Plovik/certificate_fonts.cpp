@@ -8,8 +8,12 @@ const QList<FontStandIn> &fontStandIns()
         // Formal scripts: TeX Gyre Chorus (fonts-texgyre).
         {QStringLiteral("Kunstler Script"), QStringLiteral("TeX Gyre Chorus"), QFont::Normal},
         {QStringLiteral("Script MT Bold"), QStringLiteral("TeX Gyre Chorus"), QFont::Normal},
+        {QStringLiteral("Liffey Script SF"), QStringLiteral("TeX Gyre Chorus"), QFont::Normal},
         // A heavy display serif: URW C059 Bold (fonts-urw-base35).
         {QStringLiteral("Elephant"), QStringLiteral("C059"), QFont::Bold},
+        // A high-contrast poster serif: GFS Didot Bold (fonts-gfs-didot), a Didot revival with a
+        // whole Latin alphabet.
+        {QStringLiteral("PosterBodoni BT"), QStringLiteral("GFS Didot"), QFont::Bold},
         // Arial's metric twin (fonts-liberation2).
         {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QFont::Normal},
     };

@@ -1,7 +1,10 @@
 #include "certificate_window.h"
 
 #include "platform/paths.h"
+#include "platform/resources.h"
+#include "platform/runtime_error.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 
@@ -17,6 +20,27 @@ namespace kld::certificate {
 QString musicPath()
 {
     return platform::programPath(QStringLiteral("Plovik.wav"));
+}
+
+QPixmap loadResourcePicture(const QString &name)
+{
+    QPixmap picture;
+    if (!picture.loadFromData(platform::loadResource(name)))
+        throw platform::RuntimeError(platform::err::InvalidPicture);
+    return picture;
+}
+
+int runCertificateProgram(int &argc, char **argv, const QString &name, const std::function<bool()> &start)
+{
+    platform::CourseApplication app(argc, argv); // its forms fit the screen
+    QApplication::setApplicationName(name);
+    QApplication::setQuitOnLastWindowClosed(false); // the program runs while its form is loaded
+    int result = 0;
+    if (start() && !forms::programEnded())
+        result = app.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qDeleteAll(forms::loadedForms());
+    return result;
 }
 
 void endCertificateProgram()

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 
@@ -26,6 +27,15 @@ inline constexpr int kEndTimerInterval = 30000;
 
 // SRC/Plovik.wav, the certificates' music.
 QString musicPath();
+
+// A picture of the program's resources, read from the bytes in memory: RuntimeError 326 when there
+// is no resource of that name, 481 when its bytes are not a picture.
+QPixmap loadResourcePicture(const QString &name);
+
+// A certificate program's main(): makes the application, lets start() load and show the certificate
+// (false: the program ends at once), runs until the program ends, and unloads what is still loaded
+// (the music stops with its form). Returns the program's exit code.
+int runCertificateProgram(int &argc, char **argv, const QString &name, const std::function<bool()> &start);
 
 // Ends a certificate program at once: forms::programEnded() turns true, an open dialog (the print
 // question, the printer dialog) is closed, and every form is unloaded. A step that opened a dialog

@@ -58,4 +58,18 @@ void FittedLabel::paintEvent(QPaintEvent *)
     painter.drawText(contentsRect(), int(alignment()), shownText());
 }
 
+FittedLabel *addDataLabel(QWidget *form, const QString &name, const QFont &font, const QRect &place,
+                          const QColor &ink)
+{
+    auto *label = new FittedLabel(form);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(place);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label->setPalette(palette);
+    return label;
+}
+
 } // namespace kld::certificate

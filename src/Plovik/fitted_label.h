@@ -20,4 +20,8 @@ private:
     QString shownText() const;
 };
 
+// A certificate's data label (a name, a date): a FittedLabel centred in its place, in that ink.
+FittedLabel *addDataLabel(QWidget *form, const QString &name, const QFont &font, const QRect &place,
+                          const QColor &ink);
+
 } // namespace kld::certificate

@@ -8,7 +8,7 @@
 #include "certificate_print.h"
 #include "certificate_reader.h"
 #include "fitted_label.h"
-#include "platform/resources.h"
+#include "platform/runtime_error.h"
 #include "plovik_resources.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
@@ -21,27 +21,14 @@ namespace kld::award {
 
 namespace {
 
+// A picture the award lacks leaves its place empty.
 QPixmap resourcePicture(const char *name)
 {
-    QPixmap picture;
-    const QString resource = QString::fromLatin1(name);
-    if (platform::hasResource(resource))
-        picture.loadFromData(platform::loadResource(resource));
-    return picture;
-}
-
-certificate::FittedLabel *dataLabel(QWidget *form, const QString &name, const QFont &font, const QRect &place,
-                                    const QColor &ink)
-{
-    auto *label = new certificate::FittedLabel(form);
-    label->setObjectName(name);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(place);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ink);
-    label->setPalette(palette);
-    return label;
+    try {
+        return certificate::loadResourcePicture(QString::fromLatin1(name));
+    } catch (const platform::RuntimeError &) {
+        return {};
+    }
 }
 
 } // namespace
@@ -51,21 +38,22 @@ Yeehaa::Yeehaa(QWidget *parent)
       Timer2(new platform::FormTimer(this))
 {
     setObjectName(QStringLiteral("Yeehaa"));
+    using certificate::addDataLabel;
     using certificate::certificateFont;
     setBackground(resourcePicture(res::AwardPicture));
 
     const QColor ink(0x2e, 0x20, 0x0c);
-    Student = dataLabel(this, QStringLiteral("Student"), certificateFont(QStringLiteral("Kunstler Script"), 48, true),
-                        layout::kStudent, ink);
-    Lab2 = dataLabel(this, forms::arrayName(QStringLiteral("Lab2"), 1),
-                     certificateFont(QStringLiteral("Script MT Bold"), 18, true), layout::kAwardText,
-                     QColor(0x6e, 0x16, 0x22));
+    Student = addDataLabel(this, QStringLiteral("Student"), certificateFont(QStringLiteral("Kunstler Script"), 48, true),
+                           layout::kStudent, ink);
+    Lab2 = addDataLabel(this, forms::arrayName(QStringLiteral("Lab2"), 1),
+                        certificateFont(QStringLiteral("Script MT Bold"), 18, true), layout::kAwardText,
+                        QColor(0x6e, 0x16, 0x22));
     Lab2->setText(QStringLiteral("Excellence"));
-    Label1 = dataLabel(this, QStringLiteral("Label1"), certificateFont(QStringLiteral("Elephant"), 24),
-                       layout::kCourse, ink);
+    Label1 = addDataLabel(this, QStringLiteral("Label1"), certificateFont(QStringLiteral("Elephant"), 24),
+                          layout::kCourse, ink);
     Label1->setText(QString::fromUtf8(texts::CourseName));
-    Label2 = dataLabel(this, QStringLiteral("Label2"), certificateFont(QStringLiteral("Elephant"), 24),
-                       layout::kDate, ink);
+    Label2 = addDataLabel(this, QStringLiteral("Label2"), certificateFont(QStringLiteral("Elephant"), 24),
+                          layout::kDate, ink);
 
     // The ornaments are shown at first: the first pass of the animation changes nothing.
     const QPixmap ornament = resourcePicture(res::Ornament);

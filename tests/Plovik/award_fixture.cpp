@@ -1,6 +1,7 @@
 #include "award_fixture.h"
 
 #include "award_main.h"
+#include "certificate_test_support.h"
 #include "certificate_clock.h"
 #include "certificate_print.h"
 #include "child_client.h"
@@ -18,13 +19,6 @@
 #include <QPushButton>
 
 namespace kld::test {
-
-void unloadAll()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        widget->deleteLater();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 void AwardTest::SetUp()
 {
@@ -93,10 +87,7 @@ void AwardTest::setLastUserName(const QVariant &name)
 
 QStringList AwardTest::soundTrace() const
 {
-    QFile file(course.path() + QStringLiteral("/trace.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return traceLines(course.path() + QStringLiteral("/trace.txt"));
 }
 
 QString AwardTest::pdfPath() const

@@ -1,6 +1,7 @@
 #pragma once
 // The award under test: its own course folder and data file, its pictures, its music in SRC/, a
 // private caption folder, a sound trace, a fixed date, and message boxes answered from a list.
+#include "certificate_test_support.h"
 #include "support/data_fixture.h"
 
 #include <QList>
@@ -50,8 +51,5 @@ protected:
     std::function<void(QMessageBox &)> during;
     QList<ShownMessage> shown;
 };
-
-// Unloads every form and runs the deferred deletes.
-void unloadAll();
 
 } // namespace kld::test

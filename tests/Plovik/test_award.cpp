@@ -1,6 +1,7 @@
 // The award: its command line, the learner, language and date it shows, the older user class, its
 // message box, the ornaments' animation, printing, the end timer and the music.
 #include "award_fixture.h"
+#include "certificate_test_support.h"
 #include "award_main.h"
 #include "certificate_print.h"
 #include "certificate_window.h"
@@ -26,8 +27,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -38,12 +37,6 @@ using award::Yeehaa;
 namespace {
 
 const QString kCertificate = QStringLiteral("Certificate");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString visibleOrnaments(const Yeehaa *form)
 {
@@ -97,7 +90,7 @@ TEST_F(Award, ShowsTheLastLearnersNameTheLanguageStudiedAndTheDate)
 {
     addUser(4, QStringLiteral("José Muñoz Peña"), 4);
     setLastUserName(QStringLiteral("José Muñoz Peña"));
-    const QByteArray before = fileBytes(platform::dataFilePath());
+    const QByteArray before = test::fileBytes(platform::dataFilePath());
     const struct {
         QVariant code;
         const char *language;
@@ -110,7 +103,7 @@ TEST_F(Award, ShowsTheLastLearnersNameTheLanguageStudiedAndTheDate)
             rs["LearningLanguage"] = c.code;
             rs.Update();
         }
-        const QByteArray file = fileBytes(platform::dataFilePath());
+        const QByteArray file = test::fileBytes(platform::dataFilePath());
         award::state() = award::AwardState();
         Yeehaa *form = start();
         ASSERT_NE(form, nullptr);
@@ -119,7 +112,7 @@ TEST_F(Award, ShowsTheLastLearnersNameTheLanguageStudiedAndTheDate)
         EXPECT_EQ(form->Label1->text(), QStringLiteral("The Quorvin Method"));
         EXPECT_EQ(form->Label2->text(), QStringLiteral("December 16, 2026"));
         EXPECT_EQ(platform::formCaption(form), kCertificate);
-        EXPECT_EQ(fileBytes(platform::dataFilePath()), file) << "the award wrote to the data file";
+        EXPECT_EQ(test::fileBytes(platform::dataFilePath()), file) << "the award wrote to the data file";
         test::unloadAll();
     }
     EXPECT_FALSE(before.isEmpty());
@@ -140,7 +133,7 @@ TEST_F(Award, NoLastLearnerEndsTheProgramWithoutAWindowOrCaption)
 {
     addUser(4, QStringLiteral("José Muñoz Peña"), 4);
     setLastUserName(QVariant());
-    const QByteArray before = fileBytes(platform::dataFilePath());
+    const QByteArray before = test::fileBytes(platform::dataFilePath());
     EXPECT_EQ(start(), nullptr);
     EXPECT_TRUE(forms::programEnded());
     EXPECT_FALSE(platform::captionExists(kCertificate));
@@ -149,7 +142,7 @@ TEST_F(Award, NoLastLearnerEndsTheProgramWithoutAWindowOrCaption)
     test::unloadAll();
     EXPECT_TRUE(forms::loadedForms().isEmpty());
     EXPECT_TRUE(soundTrace().isEmpty()); // no music either
-    EXPECT_EQ(fileBytes(platform::dataFilePath()), before);
+    EXPECT_EQ(test::fileBytes(platform::dataFilePath()), before);
 }
 
 TEST_F(Award, ANameTooWideForItsRoomIsDrawnSmaller)
@@ -461,32 +454,6 @@ TEST_F(AwardPrint, AFailureIsShownAndTheButtonsReturn)
     EXPECT_TRUE(buttonsVisible(form));
 }
 
-namespace {
-
-QString runTool(const QString &tool, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The box around what is not white on the page.
-QRect inkBox(const QImage &page)
-{
-    QRect box;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            if (qGray(page.pixel(x, y)) < 245)
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
-} // namespace
-
 TEST_F(AwardPrint, ThePdfIsOneLandscapePageWithTheWholeCertificateAndItsTexts)
 {
     qputenv(certificate::kPrintPdfVariable, QFile::encodeName(pdfPath()));
@@ -496,26 +463,20 @@ TEST_F(AwardPrint, ThePdfIsOneLandscapePageWithTheWholeCertificateAndItsTexts)
     form->LabOK_Click(1);
     ASSERT_TRUE(QFile::exists(pdfPath()));
 
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdfPath()});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
-    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble()); // landscape
+    const test::PrintedPdf pdf = test::readPrintedPdf(pdfPath(), course.path());
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_GT(pdf.pageSize.width(), pdf.pageSize.height()); // landscape
 
-    const QString text = runTool(QStringLiteral("pdftotext"), {pdfPath(), QStringLiteral("-")});
     for (const char *expected : {"José Muñoz Peña", "Excellence", "English", "The Quorvin Method", "December 16, 2026"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " not in: " << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Done")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Print")));
+        EXPECT_TRUE(pdf.text.contains(QString::fromUtf8(expected))) << expected << " not in: " << pdf.text.toStdString();
+    EXPECT_FALSE(pdf.text.contains(QStringLiteral("Done")));
+    EXPECT_FALSE(pdf.text.contains(QStringLiteral("Print")));
 
     // The whole certificate is on the page, with its proportions.
-    const QString png = course.path() + QStringLiteral("/page");
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdfPath(), png});
-    const QImage page(png + QStringLiteral(".png"));
+    const QImage &page = pdf.firstPage;
     ASSERT_FALSE(page.isNull());
-    const QRect box = inkBox(page);
+    const QRect box = test::inkBox(page);
     EXPECT_GT(box.left(), 0);
     EXPECT_GT(box.top(), 0);
     EXPECT_LT(box.right(), page.width() - 1);

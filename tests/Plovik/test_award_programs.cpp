@@ -1,6 +1,7 @@
 // The award as a program of the installed course: its command line, its caption and music, and the
 // main program handing a learner who finished the drill over to it.
 #include "award_fixture.h"
+#include "certificate_test_support.h"
 #include "kld_fixture.h"
 #include "logon.h"
 #include "platform/captions.h"
@@ -64,21 +65,13 @@ void endRunningAwards()
         QThread::msleep(20);
 }
 
-QStringList traceLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 bool waitForTraceLine(const QString &path, const QString &line)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!traceLines(path).contains(line) && clock.elapsed() < kBoundMs)
+    while (!test::traceLines(path).contains(line) && clock.elapsed() < kBoundMs)
         QThread::msleep(20);
-    return traceLines(path).contains(line);
+    return test::traceLines(path).contains(line);
 }
 
 class AwardProgram : public test::AwardTest {
@@ -117,7 +110,7 @@ TEST_F(AwardProgram, AnyOtherCommandLineEndsAtOnce)
         ASSERT_TRUE(platform::waitForExit(award, kBoundMs)) << arguments.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(award.exitCode(), 0);
     }
-    EXPECT_TRUE(traceLines(trace).isEmpty()); // no award loaded, no music
+    EXPECT_TRUE(test::traceLines(trace).isEmpty()); // no award loaded, no music
     EXPECT_FALSE(platform::captionExists(kCertificate));
 }
 

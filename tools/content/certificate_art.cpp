@@ -1,6 +1,7 @@
 #include "certificate_art.h"
 
 #include "Plovik/award_layout.h"
+#include "Plovik/diploma_layout.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -66,6 +67,16 @@ QFont scriptFont(qreal pixelSize)
     return font;
 }
 
+QFont didoneFont(qreal pixelSize, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("GFS Didot"));
+    font.setPixelSize(std::max(1, qRound(pixelSize)));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
 QFont serifFont(qreal pixelSize, bool bold, bool italic)
 {
     QFont font(QStringLiteral("C059"));
@@ -121,7 +132,7 @@ void drawParchment(QPainter &p, const QRectF &r)
     p.restore();
 }
 
-void drawGuillocheBand(QPainter &p, const QRectF &outer, const QRectF &inner)
+void drawGuillocheBand(QPainter &p, const QRectF &outer, const QRectF &inner, const QColor &ink)
 {
     p.save();
     QPainterPath band;
@@ -159,12 +170,12 @@ void drawGuillocheBand(QPainter &p, const QRectF &outer, const QRectF &inner)
                 else
                     curve.lineTo(point);
             }
-            p.setPen(QPen(withAlpha(family == 0 ? kGuillocheInk : kGoldDark, family == 0 ? 170 : 120), 0.45));
+            p.setPen(QPen(withAlpha(family == 0 ? ink : kGoldDark, family == 0 ? 170 : 120), 0.45));
             p.drawPath(curve);
         }
     }
     p.restore();
-    p.setPen(QPen(withAlpha(kGuillocheInk, 200), 0.8));
+    p.setPen(QPen(withAlpha(ink, 200), 0.8));
     p.setBrush(Qt::NoBrush);
     p.drawRect(outer);
     p.drawRect(inner);
@@ -228,6 +239,52 @@ void drawSpacedText(QPainter &p, const QRectF &r, const QString &text, const QFo
     p.setPen(colour);
     p.drawText(r, Qt::AlignCenter, text);
     p.restore();
+}
+
+void drawGildedText(QPainter &p, const QRectF &box, const QString &text, const QFont &font)
+{
+    QPainterPath letters;
+    const QFontMetricsF metrics(font);
+    letters.addText(box.center().x() - metrics.horizontalAdvance(text) / 2, box.bottom() - metrics.descent() - 2,
+                    font, text);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x5a, 0x40, 0x10, 70));
+    p.drawPath(letters.translated(1.5, 1.8));
+    QLinearGradient gold(0, box.top(), 0, box.bottom());
+    gold.setColorAt(0.0, kGold.darker(105));
+    gold.setColorAt(0.55, kGoldDark);
+    gold.setColorAt(1.0, kGoldDark.darker(125));
+    p.setBrush(gold);
+    p.setPen(QPen(kGoldDark.darker(140), 0.5));
+    p.drawPath(letters);
+    p.restore();
+}
+
+void drawNameRule(QPainter &p, qreal left, qreal right, qreal y)
+{
+    p.save();
+    p.setPen(QPen(kGoldDark, 1.1));
+    p.drawLine(QPointF(left, y), QPointF(right, y));
+    p.setBrush(kGold);
+    for (const qreal x : {left, right}) {
+        const QPointF diamond[4] = {QPointF(x - 5, y), QPointF(x, y - 3), QPointF(x + 5, y), QPointF(x, y + 3)};
+        p.drawPolygon(diamond, 4);
+    }
+    const qreal m = (left + right) / 2;
+    const QPointF middle[4] = {QPointF(m - 5, y), QPointF(m, y - 3.5), QPointF(m + 5, y), QPointF(m, y + 3.5)};
+    p.drawPolygon(middle, 4);
+    p.restore();
+}
+
+void drawCaptionedRule(QPainter &p, const QRectF &room, qreal ruleY, qreal captionTop, const QString &caption,
+                       const QColor &ink)
+{
+    p.save();
+    p.setPen(QPen(kGoldDark, 1.0));
+    p.drawLine(QPointF(room.left() + 12, ruleY), QPointF(room.right() - 12, ruleY));
+    p.restore();
+    drawSpacedText(p, QRectF(room.left(), captionTop, room.width(), 18), caption, serifFont(12, true), ink, 3);
 }
 
 void drawRibbons(QPainter &p, const QPointF &centre, qreal radius)
@@ -481,25 +538,7 @@ void drawAwardBackground(QPainter &p, const QSizeF &imageSize)
     drawRosette(p, QPointF(512, 470), 120, 16, withAlpha(kGuillocheInk, 22), 0.6);
 
     // The title.
-    {
-        QPainterPath title;
-        const QFont font = scriptFont(76);
-        const QString text = QStringLiteral("Certificate");
-        const QFontMetricsF metrics(font);
-        const QRectF box = layout::kTitle;
-        title.addText(box.center().x() - metrics.horizontalAdvance(text) / 2,
-                      box.bottom() - metrics.descent() - 2, font, text);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x5a, 0x40, 0x10, 70));
-        p.drawPath(title.translated(1.5, 1.8));
-        QLinearGradient gold(0, box.top(), 0, box.bottom());
-        gold.setColorAt(0.0, kGold.darker(105));
-        gold.setColorAt(0.55, kGoldDark);
-        gold.setColorAt(1.0, kGoldDark.darker(125));
-        p.setBrush(gold);
-        p.setPen(QPen(kGoldDark.darker(140), 0.5));
-        p.drawPath(title);
-    }
+    drawGildedText(p, layout::kTitle, QStringLiteral("Certificate"), scriptFont(76));
     drawSpacedText(p, layout::kSubtitle, QStringLiteral("OF AWARD"), serifFont(19, true), kInk, 7);
     // Small rules with diamonds on either side of the subtitle.
     p.setPen(QPen(kGoldDark, 1.0));
@@ -519,20 +558,8 @@ void drawAwardBackground(QPainter &p, const QSizeF &imageSize)
     p.drawText(QRectF(layout::kPresentedTo), Qt::AlignCenter, QStringLiteral("This award is proudly presented to"));
 
     // The rule under the learner's name, with a flourish at each end.
-    {
-        const qreal y = layout::kStudentRule;
-        const qreal left = layout::kStudent.left() + 10;
-        const qreal right = layout::kStudent.left() + layout::kStudent.width() - 10;
-        p.setPen(QPen(kGoldDark, 1.1));
-        p.drawLine(QPointF(left, y), QPointF(right, y));
-        p.setBrush(kGold);
-        for (const qreal x : {left, right}) {
-            const QPointF diamond[4] = {QPointF(x - 5, y), QPointF(x, y - 3), QPointF(x + 5, y), QPointF(x, y + 3)};
-            p.drawPolygon(diamond, 4);
-        }
-        const QPointF middle[4] = {QPointF(507, y), QPointF(512, y - 3.5), QPointF(517, y), QPointF(512, y + 3.5)};
-        p.drawPolygon(middle, 4);
-    }
+    drawNameRule(p, layout::kStudent.left() + 10, layout::kStudent.left() + layout::kStudent.width() - 10,
+                 layout::kStudentRule);
 
     p.setPen(kInk);
     p.setFont(serifFont(17, false, true));
@@ -553,18 +580,138 @@ void drawAwardBackground(QPainter &p, const QSizeF &imageSize)
         QRect room;
         const char *caption;
     } signatures[] = {{layout::kCourse, "COURSE"}, {layout::kDate, "DATE"}};
-    for (const auto &signature : signatures) {
-        const QRectF room = signature.room;
-        p.setPen(QPen(kGoldDark, 1.0));
-        p.drawLine(QPointF(room.left() + 12, layout::kSignatureRule), QPointF(room.right() - 12, layout::kSignatureRule));
-        drawSpacedText(p, QRectF(room.left(), layout::kSignatureCaption, room.width(), 18),
-                       QString::fromLatin1(signature.caption), serifFont(12, true), kInk, 3);
-    }
+    for (const auto &signature : signatures)
+        drawCaptionedRule(p, signature.room, layout::kSignatureRule, layout::kSignatureCaption,
+                          QString::fromLatin1(signature.caption), kInk);
 
     // The seal with its ribbons.
     drawRibbons(p, layout::kSealCentre, layout::kSealRadius);
     drawSeal(p, layout::kSealCentre, layout::kSealRadius,
              QStringLiteral("THE QUORVIN METHOD \u2022 EXCELLENCE \u2022"));
+    p.restore();
+}
+
+namespace {
+
+struct DiplomaText {
+    QString certifies;  // above the name
+    QString completed;  // below it, and the course's name on a line of its own
+    QString course;
+    QString date;       // captions under the rules
+    QString signature;
+    QString sealRim;
+};
+
+const DiplomaText &diplomaText(DiplomaWords words)
+{
+    static const DiplomaText english{
+        QStringLiteral("This certifies that"),
+        QStringLiteral("has completed all 80 levels of the verb course of"),
+        QStringLiteral("The Quorvin Method"),
+        QStringLiteral("DATE"),
+        QStringLiteral("COURSE DIRECTOR"),
+        QStringLiteral("THE QUORVIN METHOD \u2022 DIPLOMA \u2022"),
+    };
+    static const DiplomaText spanish{
+        QStringLiteral("Se certifica que"),
+        QStringLiteral("ha completado los 80 niveles del curso de verbos de"),
+        QStringLiteral("El Método Quorvin"),
+        QStringLiteral("FECHA"),
+        QStringLiteral("DIRECTOR DEL CURSO"),
+        QStringLiteral("EL MÉTODO QUORVIN \u2022 DIPLOMA \u2022"),
+    };
+    return words == DiplomaWords::Spanish ? spanish : english;
+}
+
+// A short gold rule on either side of a point, ending in diamonds: the flourish under the title.
+void drawTitleFlourish(QPainter &p, const QPointF &centre, qreal gap, qreal reach)
+{
+    p.save();
+    p.setPen(QPen(kGoldDark, 1.0));
+    p.setBrush(kGold);
+    for (const int side : {-1, 1}) {
+        const QPointF inner = centre + QPointF(side * gap, 0);
+        const QPointF outer = centre + QPointF(side * reach, 0);
+        p.drawLine(inner, outer);
+        const QPointF diamond[4] = {outer + QPointF(side * 5, 0), outer + QPointF(0, -3.5),
+                                    outer + QPointF(-side * 5, 0), outer + QPointF(0, 3.5)};
+        p.drawPolygon(diamond, 4);
+    }
+    const QPointF middle[4] = {centre + QPointF(-6, 0), centre + QPointF(0, -4), centre + QPointF(6, 0),
+                               centre + QPointF(0, 4)};
+    p.drawPolygon(middle, 4);
+    p.restore();
+}
+
+} // namespace
+
+void drawDiploma(QPainter &p, const QSizeF &imageSize, DiplomaWords words)
+{
+    namespace layout = kld::diploma::layout;
+    const DiplomaText &text = diplomaText(words);
+    const QColor navy(0x1c, 0x30, 0x52);
+    const QColor ink(0x22, 0x26, 0x3a);
+    p.save();
+    p.scale(imageSize.width() / layout::kFormPic.width(), imageSize.height() / layout::kFormPic.height());
+    const QRectF page(QPointF(0, 0), QSizeF(layout::kFormPic.size()));
+
+    drawParchment(p, page);
+    // Paler than the award's paper: an ivory sheet.
+    p.fillRect(page, QColor(255, 253, 246, 90));
+
+    // The frame: a navy rule, a navy guilloché band, and the gold double rule inside it.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(navy, 4.0));
+    p.drawRect(page.adjusted(11, 11, -11, -11));
+    p.setPen(QPen(kGoldDark, 1.0));
+    p.drawRect(page.adjusted(16, 16, -16, -16));
+    drawGuillocheBand(p, page.adjusted(20, 20, -20, -20), page.adjusted(42, 42, -42, -42), navy);
+    drawDoubleBorder(p, page.adjusted(49, 49, -49, -49), 5);
+    for (const QPointF corner : {QPointF(31, 31), QPointF(page.width() - 31, 31), QPointF(31, page.height() - 31),
+                                 QPointF(page.width() - 31, page.height() - 31)}) {
+        p.setPen(QPen(kGoldDark, 1.2));
+        p.setBrush(QColor(0xf6, 0xee, 0xd6));
+        p.drawEllipse(corner, 23, 23);
+        drawRosette(p, corner, 20, 9, withAlpha(navy, 220), 0.5);
+        drawRosette(p, corner, 12, 6, withAlpha(kGoldDark, 230), 0.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGold);
+        p.drawEllipse(corner, 3, 3);
+    }
+    // A faint rosette behind the name, like a watermark.
+    drawRosette(p, QPointF(512, 300), 200, 24, withAlpha(kGold, 34), 0.6);
+    drawRosette(p, QPointF(512, 300), 128, 16, withAlpha(navy, 20), 0.6);
+
+    // The title, and its flourish.
+    {
+        QFont title = didoneFont(78, true);
+        title.setLetterSpacing(QFont::AbsoluteSpacing, 5);
+        drawGildedText(p, layout::kTitle, QStringLiteral("Diploma"), title);
+        drawTitleFlourish(p, QPointF(512, layout::kTitle.bottom() + 4), 24, 150);
+    }
+
+    p.setPen(ink);
+    p.setFont(didoneFont(24, false, true));
+    p.drawText(QRectF(layout::kCertifies), Qt::AlignCenter, text.certifies);
+
+    drawNameRule(p, layout::kStudentRuleLeft, layout::kStudentRuleRight, layout::kStudentRule);
+
+    p.setPen(ink);
+    p.setFont(didoneFont(23, false, true));
+    p.drawText(QRectF(layout::kCompleted), Qt::AlignCenter, text.completed);
+    drawSpacedText(p, layout::kCourse, text.course, didoneFont(34, true), navy, 2);
+
+    // Laurels around the seal, then the date's and the signature's places on either side of it.
+    const QPointF seal = layout::kSealCentre;
+    const qreal radius = layout::kSealRadius;
+    const QColor leaf(0x7d, 0x86, 0x3a);
+    drawLaurelBranch(p, seal + QPointF(-18, radius + 6), seal + QPointF(-radius - 20, -radius + 4), 40, false, leaf);
+    drawLaurelBranch(p, seal + QPointF(18, radius + 6), seal + QPointF(radius + 20, -radius + 4), 40, true, leaf);
+    drawCaptionedRule(p, layout::kDate, layout::kSignatureRule, layout::kSignatureCaption, text.date, ink);
+    drawCaptionedRule(p, layout::kSignature, layout::kSignatureRule, layout::kSignatureCaption, text.signature, ink);
+
+    drawRibbons(p, seal, radius * 0.9);
+    drawSeal(p, seal, radius, text.sealRim);
     p.restore();
 }
 

@@ -11,7 +11,7 @@
 //   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]
 //   screen     | <NAME> | <W>x<H> | <format> | <#rrggbb> | <badge> [| <message>]
 //   page       | <NAME> | <W>x<H> | <format> | <#rrggbb> | <title> | <line> [¶ <line>...]
-//   certificate| <NAME> | <W>x<H> | <format> | <design>        award
+//   certificate| <NAME> | <W>x<H> | <format> | <design>        award, diploma-en, diploma-es
 //   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
 //
 // Backgrounds are a gradient of their colour with an optional title, and an optional pale panel
@@ -681,6 +681,10 @@ int main(int argc, char **argv)
             }
         } else if (kind == QLatin1String("certificate") && text == QLatin1String("award")) {
             kld::art::drawAwardBackground(p, r.size());
+        } else if (kind == QLatin1String("certificate") && text == QLatin1String("diploma-en")) {
+            kld::art::drawDiploma(p, r.size(), kld::art::DiplomaWords::English);
+        } else if (kind == QLatin1String("certificate") && text == QLatin1String("diploma-es")) {
+            kld::art::drawDiploma(p, r.size(), kld::art::DiplomaWords::Spanish);
         } else if (kind == QLatin1String("ornament") && text == QLatin1String("star-wreath")) {
             kld::art::drawStarInWreath(p, r);
         } else if (kind == QLatin1String("certificate") || kind == QLatin1String("ornament")) {

@@ -1,0 +1,79 @@
+#include "certificate_test_support.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace kld::test {
+
+void unloadAll()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        widget->deleteLater();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList traceLines(const QString &path)
+{
+    return QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+namespace {
+
+bool runTool(const QString &tool, const QStringList &arguments, QString *output, QString *error)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        *error += QStringLiteral("%1 failed: %2\n").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
+        return false;
+    }
+    *output = QString::fromUtf8(process.readAllStandardOutput());
+    return true;
+}
+
+} // namespace
+
+PrintedPdf readPrintedPdf(const QString &pdf, const QString &workFolder)
+{
+    PrintedPdf read;
+    QString info;
+    if (runTool(QStringLiteral("pdfinfo"), {pdf}, &info, &read.error)) {
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(info);
+        read.pages = pages.hasMatch() ? pages.captured(1).toInt() : 0;
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+        if (size.hasMatch())
+            read.pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    }
+    runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &read.text, &read.error);
+    const QString png = workFolder + QStringLiteral("/page");
+    QString ignored;
+    if (runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, png},
+                &ignored, &read.error))
+        read.firstPage = QImage(png + QStringLiteral(".png"));
+    return read;
+}
+
+QRect inkBox(const QImage &page)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 245)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace kld::test

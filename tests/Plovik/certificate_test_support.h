@@ -1,0 +1,33 @@
+#pragma once
+// What the certificates' tests share: unloading every form, reading files and sound traces, and a
+// printed PDF read back with poppler's tools.
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace kld::test {
+
+// Unloads every form and runs the deferred deletes.
+void unloadAll();
+
+QByteArray fileBytes(const QString &path);
+// The lines of a sound trace (KLD_SOUND_TRACE); none when there is no file.
+QStringList traceLines(const QString &path);
+
+// A printed PDF as pdfinfo, pdftotext and pdftoppm read it.
+struct PrintedPdf {
+    int pages = 0;
+    QSizeF pageSize;  // in points
+    QString text;
+    QImage firstPage; // at 40 dots an inch
+    QString error;    // what went wrong reading it
+};
+PrintedPdf readPrintedPdf(const QString &pdf, const QString &workFolder);
+
+// The box around what is not white on the page.
+QRect inkBox(const QImage &page);
+
+} // namespace kld::test
