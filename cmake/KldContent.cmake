@@ -27,6 +27,9 @@
 #   page       | <NAME> | <W>x<H> | <format> | <#rrggbb> | <title> | <line>[¶<line>...]   a help page
 #   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's picture (award, diploma-en, diploma-es)
 #   ornament   | <NAME> | <W>x<H> | <format> | <design>       an ornament on a transparent ground
+#   chart      | <NAME> | <W>x<H> | <format> | <design>       the alphabet's chart (english, spanish)
+#   symbol     | <NAME> | <W>x<H> | <format> | <design> [| <#rrggbb>]   a round button's symbol
+#   pointer    | <NAME> | <W>x<H> | <format> | <design>       a mouse pointer's picture
 #   file       | <NAME> | <path>                           a file of the source tree, as it stands
 #
 # Pictures are drawn by tools/content/kld_picture (Qt, offscreen) in any format Qt can write (jpg,
@@ -227,7 +230,7 @@ function(kld_add_content target)
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
 
-      elseif(kind MATCHES "^(background|button|word|emoji|drawing|screen|page|certificate|ornament)$")
+      elseif(kind MATCHES "^(background|button|word|emoji|drawing|screen|page|certificate|ornament|chart|symbol|pointer)$")
         if(NOT rest MATCHES "^[ \t]*([0-9]+)x([0-9]+)[ \t]*\\|[ \t]*([A-Za-z0-9]+)[ \t]*\\|(.*)$")
           _kld_content_fail("${where}" "expected ${kind} | <NAME> | <W>x<H> | <format> | ...")
         endif()
@@ -256,8 +259,8 @@ function(kld_add_content target)
 
       else()
         _kld_content_fail("${where}"
-          "unknown kind '${kind}' (say, silence, cue, background, button, word, emoji, drawing, screen, page, certificate,"
-          " ornament, file)")
+          "unknown kind '${kind}' (say, silence, cue, background, button, word, emoji, drawing, screen, page,"
+          " certificate, ornament, chart, symbol, pointer, file)")
       endif()
       list(APPEND outputs "${output}")
       string(APPEND manifest "${name}\t${output}\n")

@@ -11,7 +11,7 @@ packages=(
   # content generated at build time
   espeak-ng sox
   # fonts the screens and pictures are laid out with
-  fonts-crosextra-carlito fonts-liberation2 fonts-noto-color-emoji fontconfig
+  fonts-crosextra-carlito fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji fontconfig
   # the certificates' formal script, heavy serif and high-contrast serif
   fonts-texgyre fonts-urw-base35 fonts-gfs-didot
   # tests

@@ -185,7 +185,7 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     // The marker names the folder's canonical path.
     EXPECT_TRUE(platform::isMarkedCourseFolder(course));
 
-    // One menu entry, for the main program, inside the course folder; the menu folders get links.
+    // The main program's menu entry, inside the course folder; the menu folders get links.
     const QString entry = course + QStringLiteral("/share/applications/kld-course.desktop");
     const QString icon = course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course.png");
     expectValidEntry(entry);
@@ -195,8 +195,25 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     EXPECT_EQ(unescapeString(values.value(QStringLiteral("TryExec"))), course + QStringLiteral("/SRC/KLD.lge"));
     EXPECT_EQ(values.value(QStringLiteral("Icon")), QStringLiteral("kld-course"));
     EXPECT_EQ(values.value(QStringLiteral("Name[es]")), QStringLiteral("El Método Quorvin"));
-    EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files), QStringList{QStringLiteral("kld-course.desktop")});
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course.desktop"), entry));
+
+    // The guided tour: in English, with the Spanish tour as an action.
+    const QString tour = course + QStringLiteral("/share/applications/kld-course-kldi.desktop");
+    expectValidEntry(tour);
+    const DesktopEntry tourValues = readEntry(tour);
+    const QStringList introProgram{QStringLiteral("env"), QStringLiteral("KLD_COURSE_DIR=") + course,
+                                   course + QStringLiteral("/SRC/KLDI.lge")};
+    EXPECT_EQ(tourValues[QStringLiteral("Desktop Entry")].value(QStringLiteral("Name")), QStringLiteral("Using The Quorvin Method"));
+    EXPECT_EQ(execArguments(tourValues[QStringLiteral("Desktop Entry")].value(QStringLiteral("Exec"))),
+              introProgram + QStringList{QStringLiteral("Instructions")});
+    EXPECT_EQ(tourValues[QStringLiteral("Desktop Action spanish")].value(QStringLiteral("Name")),
+              QStringLiteral("Cómo usar El Método Quorvin"));
+    EXPECT_EQ(execArguments(tourValues[QStringLiteral("Desktop Action spanish")].value(QStringLiteral("Exec"))),
+              introProgram + QStringList{QStringLiteral("Instructions_S")});
+    EXPECT_TRUE(QFileInfo(course + QStringLiteral("/SRC/KLDI.lge")).isExecutable());
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-kldi.desktop"), tour));
+    EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("kld-course-kldi.desktop"), QStringLiteral("kld-course.desktop")}));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png"), icon));
 
     // Installing again keeps the data file and its password.

@@ -13,6 +13,9 @@
 //   page       | <NAME> | <W>x<H> | <format> | <#rrggbb> | <title> | <line> [¶ <line>...]
 //   certificate| <NAME> | <W>x<H> | <format> | <design>        award, diploma-en, diploma-es
 //   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
+//   chart      | <NAME> | <W>x<H> | <format> | <design>        english, spanish (the alphabet's)
+//   symbol     | <NAME> | <W>x<H> | <format> | <design> [| <#rrggbb>]   pause, next, close, help
+//   pointer    | <NAME> | <W>x<H> | <format> | <design>        pen, happy-face (transparent ground)
 //
 // Backgrounds are a gradient of their colour with an optional title, and an optional pale panel
 // (a rectangle in pixels) under the fields of a form, so that its dark captions read well; buttons a raised face with
@@ -28,9 +31,12 @@
 // the middle panel (lines separated by "¶"). Pages are help pages: a title over the gradient and a
 // white card with lines of text (separated by "¶"; a line that begins with ">" is an example,
 // indented and set apart), leaving the bottom free for the buttons of the form that shows them.
-// Certificates and their ornaments are drawn by certificate_art.cpp.
+// Certificates and their ornaments are drawn by certificate_art.cpp; the alphabet's charts, the
+// round symbols of its picture buttons and its pointers by alphabet_art.cpp (symbols and pointers
+// on a transparent ground, in formats that keep it).
 // The format is any that Qt's image writers know (jpg, bmp, png, ...). Runs with Qt's offscreen
 // platform; the output is written whole or not at all.
+#include "alphabet_art.h"
 #include "certificate_art.h"
 
 #include <QFile>
@@ -622,7 +628,8 @@ int main(int argc, char **argv)
     const QString panel = fields.size() > 6 ? fields.at(6) : QString();
 
     // Ornaments lie over other pictures: their ground stays transparent (in formats that keep it).
-    const bool transparent = kind == QLatin1String("ornament");
+    const bool transparent = kind == QLatin1String("ornament") || kind == QLatin1String("symbol")
+                             || kind == QLatin1String("pointer");
     QImage image(width, height, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(transparent ? Qt::transparent : Qt::white);
     {
@@ -687,6 +694,21 @@ int main(int argc, char **argv)
             kld::art::drawDiploma(p, r.size(), kld::art::DiplomaWords::Spanish);
         } else if (kind == QLatin1String("ornament") && text == QLatin1String("star-wreath")) {
             kld::art::drawStarInWreath(p, r);
+        } else if (kind == QLatin1String("chart")) {
+            if (!kld::art::drawChart(p, r, text))
+                return fail(QStringLiteral("%1: no chart design '%2' (%3)")
+                                .arg(name, text, kld::art::chartDesigns().join(u", ")));
+        } else if (kind == QLatin1String("symbol")) {
+            const QColor colour = extra.isEmpty() ? QColor(0x2e, 0x6d, 0xb4) : QColor::fromString(extra);
+            if (!colour.isValid())
+                return fail(QStringLiteral("%1: bad colour '%2'").arg(name, extra));
+            if (!kld::art::drawSymbol(p, r, text, colour))
+                return fail(QStringLiteral("%1: no symbol design '%2' (%3)")
+                                .arg(name, text, kld::art::symbolDesigns().join(u", ")));
+        } else if (kind == QLatin1String("pointer")) {
+            if (!kld::art::drawPointer(p, r, text))
+                return fail(QStringLiteral("%1: no pointer design '%2' (%3)")
+                                .arg(name, text, kld::art::pointerDesigns().join(u", ")));
         } else if (kind == QLatin1String("certificate") || kind == QLatin1String("ornament")) {
             return fail(QStringLiteral("%1: no %2 design '%3'").arg(name, kind, text));
         } else {

@@ -1,0 +1,18 @@
+// KLDI.lge: the course's introduction, the narration or the guided tour, chosen by the command line.
+#include "intro_program.h"
+#include "shared/forms/loaded_forms.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KLDI"));
+    QApplication::setQuitOnLastWindowClosed(false); // the program runs while a form is loaded
+    int result = 0;
+    if (kld::intro::Main(app.arguments().mid(1)) && !kld::forms::programEnded())
+        result = app.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qDeleteAll(kld::forms::loadedForms());
+    return result;
+}

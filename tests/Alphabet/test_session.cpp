@@ -1,0 +1,332 @@
+// The alphabet as a learner meets it, on an X server of its own, in real time: the learner logs on
+// in the installed main program and chooses the alphabet; three letters are presented, each of
+// KLDAF's requests ending (its "$75MS") before the next begins; Space pauses, "b" shows B again, and
+// Esc brings the main program's logon back. Screenshots go to $KLD_TEST_SCREENSHOT_DIR when set.
+#include "child_client.h"
+#include "platform/captions.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/sound.h"
+#include "shared/data/data_access.h"
+#include "shared/data/passwords.h"
+#include "support/data_fixture.h"
+#include "support/scoped_env.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <ostream>
+
+using namespace kld;
+
+namespace {
+
+constexpr int kGenerousMs = 60000; // only a hung program takes this long, even on a busy machine
+// The middle of the logon's password box, on its window.
+constexpr QPoint kPasswordBox((6885 + 3600 / 2) / 15, (5310 + 420 / 2) / 15);
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+bool waitFor(const std::function<bool()> &condition, int boundMs = kGenerousMs)
+{
+    const QDeadlineTimer deadline(boundMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// An X server for one test, on a display number it picks itself.
+class XServer {
+public:
+    XServer()
+    {
+        m_server.start(tool("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                      QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                      QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(kGenerousMs))
+            return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(kGenerousMs)) {
+        }
+        const QByteArray number = m_server.readLine().trimmed();
+        if (!number.isEmpty())
+            m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(kGenerousMs))
+            m_server.kill();
+    }
+    const QString &display() const { return m_display; }
+
+    // Runs an X tool on this display and returns what it printed.
+    QString run(const char *program, const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        process.setProcessEnvironment(environment);
+        process.start(tool(program), arguments);
+        process.waitForFinished(kGenerousMs);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // The shown windows of the process.
+    QStringList windowsOf(qint64 pid) const
+    {
+        return run("xdotool", {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                               QString::number(pid)})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // The shown window of the process; empty when it shows none within the bound.
+    QString windowOf(qint64 pid) const
+    {
+        QString window;
+        waitFor([&] {
+            window = windowsOf(pid).value(0);
+            return !window.isEmpty();
+        });
+        return window;
+    }
+
+    // Gives the keyboard to the process's window, then presses the keys.
+    bool keys(qint64 pid, const QStringList &keys) const
+    {
+        const QString window = windowOf(pid);
+        if (window.isEmpty())
+            return false;
+        run("xdotool", {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        this->keys(keys);
+        return true;
+    }
+
+    // Clicks the point of the process's window, from its top left corner.
+    bool click(qint64 pid, QPoint at) const
+    {
+        const QString window = windowOf(pid);
+        if (window.isEmpty())
+            return false;
+        QPoint origin;
+        for (const QString &line : run("xdotool", {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                                       .split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("X=")))
+                origin.setX(line.mid(2).toInt());
+            else if (line.startsWith(QLatin1String("Y=")))
+                origin.setY(line.mid(2).toInt());
+        }
+        const QPoint point = origin + at;
+        run("xdotool", {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                        QStringLiteral("click"), QStringLiteral("1")});
+        return true;
+    }
+
+    // Presses the keys wherever the keyboard is (an open list takes them).
+    void keys(const QStringList &keys) const
+    {
+        run("xdotool", QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys);
+    }
+
+    void screenshot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("KLD_TEST_SCREENSHOT_DIR");
+        if (!folder.isEmpty() && !tool("import").isEmpty())
+            run("import", {QStringLiteral("-window"), QStringLiteral("root"), QDir(folder).filePath(name + QStringLiteral(".png"))});
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// The running processes of a program of the course folder.
+QList<qint64> running(const QString &program)
+{
+    const QString path = QFileInfo(platform::programPath(program)).canonicalFilePath();
+    QList<qint64> pids;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry)) == path)
+            pids.append(pid);
+    }
+    return pids;
+}
+
+void endAll(const QString &program)
+{
+    for (const qint64 pid : running(program))
+        ::kill(pid_t(pid), SIGTERM);
+    waitFor([&] { return running(program).isEmpty(); });
+}
+
+bool install(const char *program, const char *bundle, const QString &name)
+{
+    const QString installed = platform::programPath(name + QStringLiteral(".lge"));
+    return QFile::copy(QString::fromLatin1(program), installed)
+        && QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        && QFile::copy(QString::fromLatin1(bundle), platform::programPath(name + QStringLiteral(".rcc")));
+}
+
+struct Session {
+    long code;
+    QStringList heard;  // KLDAF's recordings of the welcome, the opening and A to C, in order
+    QStringList b;      // what "b" brings
+};
+
+class AlphabetSession : public test::DataFileTest, public ::testing::WithParamInterface<Session> {
+protected:
+    void SetUp() override
+    {
+        for (const char *needed : {"Xvfb", "xdotool"}) {
+            if (tool(needed).isEmpty())
+                GTEST_SKIP() << needed << " is not installed";
+        }
+        DataFileTest::SetUp();
+        test::isolateCaptions();
+        ASSERT_TRUE(install(KLD_MAIN_PROGRAM, KLD_MAIN_BUNDLE, QStringLiteral("KLD")));
+        ASSERT_TRUE(install(KLD_ALPHABET_PROGRAM, KLD_ALPHABET_BUNDLE, QStringLiteral("KLDA")));
+        ASSERT_TRUE(install(KLD_ALPHABET_PLAYER, KLD_ALPHABET_PLAYER_BUNDLE, QStringLiteral("KLDAF")));
+        addUser(100, QStringLiteral("Admin Uno"), 1, true);
+        addUser(7, QStringLiteral("Lucía Gómez"), GetParam().code, false);
+        ASSERT_TRUE(data::setUserPassword(7, QStringLiteral("Clave7")));
+        data::Recordset prefs;
+        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
+        prefs.AddNew();
+        prefs["LastUserName"] = QStringLiteral("Lucía Gómez");
+        prefs["UserID"] = 7;
+        prefs.Update();
+    }
+    void TearDown() override
+    {
+        for (const char *program : {"KLD.lge", "KLDA.lge", "KLDAF.lge"})
+            endAll(QString::fromLatin1(program));
+        DataFileTest::TearDown();
+    }
+
+    void addUser(qint64 id, const QString &name, long code, bool admin)
+    {
+        data::Recordset rs;
+        data::GetRS(QStringLiteral("SELECT * FROM Users"), rs);
+        rs.AddNew();
+        rs["UserID"] = id;
+        rs["FullName"] = name;
+        rs["UserName"] = name;
+        rs["IsAdmin"] = admin ? 1 : 0;
+        rs["LearningLanguage"] = qlonglong(code);
+        rs.Update();
+    }
+
+    QStringList trace() const
+    {
+        QFile file(tracePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    const QString tracePath = course.path() + QStringLiteral("/trace.txt");
+};
+
+void PrintTo(const Session &session, std::ostream *out)
+{
+    *out << "learner code " << session.code;
+}
+
+// Each request followed by the player's pause before anything else is heard.
+QStringList withPauses(const QStringList &requests)
+{
+    QStringList lines;
+    for (const QString &request : requests)
+        lines << request << QStringLiteral("$75MS");
+    return lines;
+}
+
+TEST_P(AlphabetSession, ALearnerChoosesTheAlphabetHearsLettersPausesAndLeaves)
+{
+    const Session &s = GetParam();
+    const XServer x;
+    ASSERT_FALSE(x.display().isEmpty());
+    const test::ScopedEnv display("DISPLAY", x.display().toUtf8());
+    const test::ScopedEnv platformName("QT_QPA_PLATFORM", "xcb");
+    const test::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    const test::ScopedEnv soundTrace(platform::kSoundTraceVariable, QFile::encodeName(tracePath));
+    const test::ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+
+    // The learner logs on and chooses the lesson list's second entry, the alphabet.
+    const platform::StartedProgram kld = platform::startProgram(platform::programPath(QStringLiteral("KLD.lge")), {});
+    ASSERT_TRUE(waitFor([] { return platform::captionExists(QStringLiteral("KLD_Logon")); }));
+    ASSERT_TRUE(x.click(kld.pid(), kPasswordBox));
+    ASSERT_TRUE(x.keys(kld.pid(), {QStringLiteral("C"), QStringLiteral("l"), QStringLiteral("a"), QStringLiteral("v"),
+                                   QStringLiteral("e"), QStringLiteral("7"), QStringLiteral("Return")}));
+    // The thanks are said (the password is right), then the lesson list drops open: Down marks the
+    // alphabet, Return chooses it. (A list that stays closed takes its choice from Down alone.)
+    ASSERT_TRUE(waitFor([&] { return trace().join(u' ').contains(QStringLiteral("$THANKYOU")); }));
+    const bool listOpen = waitFor([&] { return x.windowsOf(kld.pid()).size() > 1; }, 20000);
+    x.keys({QStringLiteral("Down")});
+    if (listOpen)
+        x.keys({QStringLiteral("Return")});
+    ASSERT_TRUE(waitFor([] { return platform::captionExists(QStringLiteral("KLDAPP")); }));
+    ASSERT_TRUE(waitFor([&] { return !running(QStringLiteral("KLDA.lge")).isEmpty(); }));
+    const qint64 alphabet = running(QStringLiteral("KLDA.lge")).first();
+    EXPECT_TRUE(waitFor([&] { return kld.hasExited(); })) << "the main program ends once the alphabet starts";
+    const int before = int(trace().size()); // the logon's own prompts
+
+    // Three letters, each request heard to its end before the next.
+    const QStringList expected = withPauses(s.heard);
+    ASSERT_TRUE(waitFor([&] { return trace().size() >= before + expected.size(); }, 2 * kGenerousMs));
+    x.screenshot(QStringLiteral("alphabet_code%1_letter_c").arg(s.code));
+    EXPECT_EQ(trace().mid(before, expected.size()), expected);
+
+    // Space pauses: no fourth letter comes.
+    ASSERT_TRUE(x.keys(alphabet, {QStringLiteral("space")}));
+    QThread::msleep(6000);
+    const int paused = int(trace().size());
+    EXPECT_EQ(paused, before + expected.size()) << trace().mid(before + expected.size()).join(u' ').toStdString();
+
+    // "b" shows B again.
+    ASSERT_TRUE(x.keys(alphabet, {QStringLiteral("b")}));
+    ASSERT_TRUE(waitFor([&] { return trace().size() >= paused + 2 * s.b.size(); }));
+    EXPECT_EQ(trace().mid(paused), withPauses(s.b));
+    QThread::msleep(300);
+    x.screenshot(QStringLiteral("alphabet_code%1_b").arg(s.code));
+
+    // Esc: back to the main program's logon.
+    ASSERT_TRUE(x.keys(alphabet, {QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitFor([&] { return running(QStringLiteral("KLDA.lge")).isEmpty(); }));
+    EXPECT_TRUE(waitFor([] { return platform::captionExists(QStringLiteral("KLD_Logon")); }));
+    EXPECT_FALSE(platform::captionExists(QStringLiteral("KLDAPP")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, AlphabetSession,
+    ::testing::Values(
+        Session{3,
+                {QStringLiteral("$WELCOMETOALPHABET_S"), QStringLiteral("$OK_LETS_S"), QStringLiteral("A_S"),
+                 QStringLiteral("AIRPLANE_S"), QStringLiteral("B_S"), QStringLiteral("WHALE_S"), QStringLiteral("C_S"),
+                 QStringLiteral("HOUSE_S")},
+                {QStringLiteral("B_S"), QStringLiteral("WHALE_S")}},
+        Session{1,
+                {QStringLiteral("$WELCOMETOALPHABET"), QStringLiteral("$OK_LETS"), QStringLiteral("A"),
+                 QStringLiteral("AIRPLANE"), QStringLiteral("B"), QStringLiteral("BEAR"), QStringLiteral("C"),
+                 QStringLiteral("CLOCK")},
+                {QStringLiteral("B"), QStringLiteral("BEAR")}}),
+    [](const ::testing::TestParamInfo<Session> &info) { return "Code" + std::to_string(info.param.code); });
+
+} // namespace
