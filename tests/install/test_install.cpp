@@ -185,7 +185,8 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     // The marker names the folder's canonical path.
     EXPECT_TRUE(platform::isMarkedCourseFolder(course));
 
-    // The main program's menu entry, inside the course folder; the menu folders get links.
+    // The menu entries, for the main program, the guided tour and the uninstaller, inside the
+    // course folder; the menu folders get links.
     const QString entry = course + QStringLiteral("/share/applications/kld-course.desktop");
     const QString icon = course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course.png");
     expectValidEntry(entry);
@@ -212,8 +213,22 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
               introProgram + QStringList{QStringLiteral("Instructions_S")});
     EXPECT_TRUE(QFileInfo(course + QStringLiteral("/SRC/KLDI.lge")).isExecutable());
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-kldi.desktop"), tour));
+
+    // The uninstaller.
+    const QString remover = course + QStringLiteral("/share/applications/kld-course-remover.desktop");
+    expectValidEntry(remover);
+    const auto removerValues = readEntry(remover)[QStringLiteral("Desktop Entry")];
+    EXPECT_EQ(removerValues.value(QStringLiteral("Name")), QStringLiteral("Remove The Quorvin Method"));
+    EXPECT_EQ(removerValues.value(QStringLiteral("Name[es]")), QStringLiteral("Eliminar El Método Quorvin"));
+    EXPECT_EQ(execArguments(removerValues.value(QStringLiteral("Exec"))),
+              (QStringList{QStringLiteral("env"), QStringLiteral("KLD_COURSE_DIR=") + course, course + QStringLiteral("/SRC/Remover.lge")}));
+    EXPECT_TRUE(QFileInfo(course + QStringLiteral("/SRC/Remover.lge")).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(course + QStringLiteral("/SRC/Remover.rcc")));
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-remover.desktop"), remover));
+
     EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files),
-              (QStringList{QStringLiteral("kld-course-kldi.desktop"), QStringLiteral("kld-course.desktop")}));
+              (QStringList{QStringLiteral("kld-course-kldi.desktop"), QStringLiteral("kld-course-remover.desktop"),
+                           QStringLiteral("kld-course.desktop")}));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png"), icon));
 
     // Installing again keeps the data file and its password.
@@ -231,6 +246,7 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     // Removing the course folder leaves only dangling links.
     ASSERT_TRUE(QDir(course).removeRecursively());
     for (const QString &link : {dataHome + QStringLiteral("/applications/kld-course.desktop"),
+                                dataHome + QStringLiteral("/applications/kld-course-remover.desktop"),
                                 dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png")}) {
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
         EXPECT_FALSE(QFileInfo::exists(link)) << link.toStdString();

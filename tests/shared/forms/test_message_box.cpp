@@ -196,6 +196,7 @@ TEST_F(CourseBoxes, HeightFollowsEachProgramsRule)
         {boxes::mainProgram(), "Hello.", 18, 29, 155, 85},
         {boxes::mainProgram(), "\r\rHello.", 18, 29, 153, 83},
         {boxes::mainProgram(), "Hello.\r\r", 18, 29, 153, 83},   // carriage returns count anywhere
+        {boxes::uninstaller(), "\rHello.", 18, 29, 154, 84},     // one carriage return: one line more
         {boxes::uninstaller(), "\r\rHello.", 18, 29, 153, 83},
         {boxes::uninstaller(), "Hello.\r\r", 18, 29, 155, 85},   // only among the first two characters
         {boxes::conversation(), "Error # 5 Bad.", 12, 19, 128, 68},

@@ -1,0 +1,18 @@
+// Remover.lge: the uninstaller. Nothing in the course starts it; it reads no command line.
+#include "remover_main.h"
+#include "shared/forms/loaded_forms.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Remover"));
+    QApplication::setQuitOnLastWindowClosed(false); // the program runs while its form is loaded
+    int result = 0;
+    if (kld::remover::Main() && !kld::forms::programEnded())
+        result = app.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qDeleteAll(kld::forms::loadedForms());
+    return result;
+}
