@@ -25,6 +25,8 @@
 #   icon       | <NAME> | <W>x<H> | <format> | <emoji>     an emoji alone (transparent in png)
 #   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]      the emoji alone on a card
 #   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]    a thing drawn by kld_picture
+#   screen     | <NAME> | <W>x<H> | <format> | <#rrggbb> | <badge> [| <message>]   the drill's backgrounds
+#   page       | <NAME> | <W>x<H> | <format> | <#rrggbb> | <title> | <line>[¶<line>...]   a help page
 #   certificate| <NAME> | <W>x<H> | <format> | <design>       a certificate's picture (award, diploma-en, diploma-es)
 #   ornament   | <NAME> | <W>x<H> | <format> | <design>       an ornament on a transparent ground
 #   chart      | <NAME> | <W>x<H> | <format> | <design>       the alphabet's chart (english, spanish)
@@ -233,7 +235,7 @@ function(kld_add_content target)
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
 
-      elseif(kind MATCHES "^(background|button|word|sign|icon|emoji|drawing|certificate|ornament|chart|symbol|pointer)$")
+      elseif(kind MATCHES "^(background|button|word|sign|icon|emoji|drawing|screen|page|certificate|ornament|chart|symbol|pointer)$")
         if(NOT rest MATCHES "^[ \t]*([0-9]+)x([0-9]+)[ \t]*\\|[ \t]*([A-Za-z0-9]+)[ \t]*\\|(.*)$")
           _kld_content_fail("${where}" "expected ${kind} | <NAME> | <W>x<H> | <format> | ...")
         endif()
@@ -277,7 +279,7 @@ function(kld_add_content target)
       else()
         _kld_content_fail("${where}"
           "unknown kind '${kind}' (say, silence, cue, background, button, word, sign, icon, emoji, drawing,"
-          " certificate, ornament, chart, symbol, pointer, file, text)")
+          " screen, page, certificate, ornament, chart, symbol, pointer, file, text)")
       endif()
       list(APPEND outputs "${output}")
       string(APPEND manifest "${name}\t${output}\n")

@@ -1,6 +1,6 @@
 #include "main_program.h"
 
-#include "drill_placeholder.h"
+#include "drill_form.h"
 #include "kld_resources.h"
 #include "logon.h"
 #include "shared/forms/loaded_forms.h"
@@ -24,7 +24,7 @@ void prepareMainProgram()
         icon.loadFromData(platform::loadResource(QString::fromLatin1(res::ProgramIcon)));
         QApplication::setWindowIcon(icon);
     }
-    Logon::drillFormFactory() = makeDrillPlaceholder;
+    Logon::drillFormFactory() = [] { return forms::loadForm<S1>(QStringLiteral("S1")); };
     Logon::usersFormFactory() = [] { return forms::loadForm<Users>(QStringLiteral("Users")); };
     setLogonLoader([] { new Logon; });
 }

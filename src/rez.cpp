@@ -105,11 +105,10 @@ const std::array<QString, 5> &Pronouns()
     return table;
 }
 
-// "El" keeps no accent: the drill's accent keys cannot type a capital accented vowel.
 const std::array<QString, 5> &PronounsOther()
 {
     static const std::array<QString, 5> table{QStringLiteral("Yo"), QStringLiteral("Tú"),
-                                              QStringLiteral("El"), QStringLiteral("Nosotros"),
+                                              QStringLiteral("Él"), QStringLiteral("Nosotros"),
                                               QStringLiteral("Ellos")};
     return table;
 }

@@ -53,6 +53,16 @@ struct SharedState {
 
     // The request that RES_Main serves next.
     QString ResourceRequest;
+
+    // The verb drill: the level of its set, the sentence on screen (1 to 5), the score of the set
+    // just finished, whether it is speaking (keys are dropped meanwhile), the word box that last had
+    // the focus and the answer label whose word is to be spoken.
+    int DrillLevel = 0;
+    int SentenceNo = 0;
+    int SetScore = 0;
+    bool DrillBusy = false;
+    int ActiveWordIndex = 0;
+    int SpokenWordIndex = 0;
 };
 
 SharedState &state();

@@ -41,6 +41,14 @@ inline constexpr Bilingual CertificateNotShown{
     "The certificate could not be shown. Please try again later.",
     "No se pudo mostrar el certificado. Por favor, inténtalo más tarde."};
 
+// The verb drill.
+inline constexpr const char *OneWordPerBox = "Solo se permite una palabra en cada célula.";   // Spanish interface only
+inline constexpr Bilingual ProgressNotSaved{
+    "Your progress could not be saved: the learner's record was not found.",
+    "No se pudo guardar tu progreso: no se encontró el registro del alumno."};
+inline constexpr Bilingual CertificateDidNotOpen{"The certificate did not open. Your progress is saved.",
+                                                 "El certificado no se abrió. Tu progreso está guardado."};
+
 // The user administration. Its level caption, its "Select User" caption and its error reports are
 // English only.
 inline constexpr Bilingual DeleteButton{"Delete", "Borrar"};

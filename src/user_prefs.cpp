@@ -85,13 +85,16 @@ long wholeNumber(const QVariant &value)
     return long(std::nearbyint(number));
 }
 
+// Dates are written with English month names; files written on a Spanish system have Spanish ones.
 bool readsAsDate(const QString &text)
 {
     const QString trimmed = text.trimmed();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
     for (const char *format : {"MMMM, d, yyyy", "MMMM d, yyyy", "MMMM d yyyy", "M/d/yyyy", "yyyy-MM-dd",
                                "d MMMM yyyy"}) {
-        if (english.toDate(trimmed, QString::fromLatin1(format)).isValid())
+        if (english.toDate(trimmed, QString::fromLatin1(format)).isValid()
+            || spanish.toDate(trimmed.toLower(), QString::fromLatin1(format)).isValid())
             return true;
     }
     return QDateTime::fromString(trimmed, Qt::ISODate).isValid();

@@ -31,12 +31,12 @@ const SentenceCase kSentenceCases[] = {
      {"I speak Spanish every day.", "You speak Spanish every day.", "He speaks Spanish every day.",
       "We speak Spanish every day.", "They speak Spanish every day."},
      {"Yo hablo español todos los días.", "Tú hablas español todos los días.",
-      "El habla español todos los días.", "Nosotros hablamos español todos los días.",
+      "Él habla español todos los días.", "Nosotros hablamos español todos los días.",
       "Ellos hablan español todos los días."}},
     {"simple_with_endings_per_person", 13, 3,
      {"I was very happy there.", "You were very happy there.", "He was very happy there.",
       "We were very happy there.", "They were very happy there."},
-     {"Yo era muy feliz allí.", "Tú eras muy feliz allí.", "El era muy feliz allí.",
+     {"Yo era muy feliz allí.", "Tú eras muy feliz allí.", "Él era muy feliz allí.",
       "Nosotros éramos muy felices allí.", "Ellos eran muy felices allí."}},
     {"imperative", 46, 10,
      {"Tell the truth!", "Tell the truth!", "Let's tell the truth!", "Tell the truth!", ""},
@@ -109,14 +109,14 @@ void PrintTo(const LabelCase &c, std::ostream *os)
 }
 
 constexpr const char *kEnglishTable = "I speak\r\nYou speak\r\nHe speaks\r\nWe speak\r\nThey speak\r\n";
-constexpr const char *kSpanishTable = "Yo hablo\r\nTú hablas\r\nEl habla\r\nNosotros hablamos\r\nEllos hablan\r\n";
+constexpr const char *kSpanishTable = "Yo hablo\r\nTú hablas\r\nÉl habla\r\nNosotros hablamos\r\nEllos hablan\r\n";
 constexpr const char *kImperativeEnglish = "tell the truth (you singular familiar)\r\n"
                                            "tell the truth (you singular formal)\r\n"
                                            "let's tell the truth\r\ntell the truth (you plural)\r\nN/A";
 constexpr const char *kImperativeSpanish = "di la verdad\r\ndiga la verdad\r\ndigamos la verdad\r\ndigan la verdad\r\nN/A";
 constexpr const char *kConditionalEnglish = "I would travel\r\nYou would travel\r\nHe would travel\r\n"
                                             "We would travel\r\nThey would travel\r\n";
-constexpr const char *kConditionalSpanish = "Yo viajaría más\r\nTú viajarías más\r\nEl viajaría más\r\n"
+constexpr const char *kConditionalSpanish = "Yo viajaría más\r\nTú viajarías más\r\nÉl viajaría más\r\n"
                                             "Nosotros viajaríamos más\r\nEllos viajarían más\r\n";
 
 const LabelCase kLabelCases[] = {
@@ -170,10 +170,10 @@ TEST_F(RezTest, TestPhaseHidesTablesAndTheSentenceToType)
 TEST_F(RezTest, RecordPutsTheStudiedLanguageIntoT5)
 {
     const std::pair<int, std::pair<const char *, const char *>> cases[] = {
-        {1, {"He speaks Spanish every day.", "El habla español todos los días."}},
-        {4, {"He speaks Spanish every day.", "El habla español todos los días."}},
-        {2, {"El habla español todos los días.", "He speaks Spanish every day."}},
-        {3, {"El habla español todos los días.", "He speaks Spanish every day."}},
+        {1, {"He speaks Spanish every day.", "Él habla español todos los días."}},
+        {4, {"He speaks Spanish every day.", "Él habla español todos los días."}},
+        {2, {"Él habla español todos los días.", "He speaks Spanish every day."}},
+        {3, {"Él habla español todos los días.", "He speaks Spanish every day."}},
     };
     for (const auto &[code, expected] : cases) {
         load(1, 1, code, 1);

@@ -185,6 +185,8 @@ TEST(UserPrefValues, NzStrAndDates)
     EXPECT_EQ(NzStr(12, QStringLiteral("x")), QStringLiteral("12"));
     EXPECT_TRUE(readsAsDate(QStringLiteral("December, 17, 2026")));
     EXPECT_TRUE(readsAsDate(QStringLiteral("May, 1, 2025")));
+    EXPECT_TRUE(readsAsDate(QStringLiteral("diciembre, 17, 2026")));   // written on a Spanish system
+    EXPECT_TRUE(readsAsDate(QStringLiteral("Septiembre, 3, 2025")));
     EXPECT_FALSE(readsAsDate(QStringLiteral("Not Completed")));
     EXPECT_FALSE(readsAsDate(QString()));
 }

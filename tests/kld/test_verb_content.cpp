@@ -1,5 +1,6 @@
 // The shipped verb-drill content: sixteen tenses, eighty verb sets in their field layouts, sentences
 // the drill can ask and check for every learner code, and words that the dictionaries know.
+#include "drill_rules.h"
 #include "kld_resources.h"
 #include "rez_fixture.h"
 #include "shared/data/data_access.h"
@@ -102,8 +103,11 @@ QStringList sentenceProblems(const QString &sentence)
         problems << QStringLiteral("digits");
     const qsizetype first = sentence.startsWith(u'¡') || sentence.startsWith(u'¿') ? 1 : 0;
     const QString letter = sentence.mid(first, 1);
-    if (letter.normalized(QString::NormalizationForm_D).size() > 1 && letter != letter.toLower())
-        problems << QStringLiteral("begins with a capital accented vowel");
+    // The accent keys give the capitals "Á" to "Ú", "Ñ" and "Ü" (person 3 begins with "Él"), and
+    // no other accented capital.
+    if (letter.normalized(QString::NormalizationForm_D).size() > 1 && letter != letter.toLower()
+        && !QStringLiteral("ÁÉÍÓÚÑÜ").contains(letter))
+        problems << QStringLiteral("begins with a capital the accent keys cannot type");
     if (letter != letter.toUpper())
         problems << QStringLiteral("begins in lower case");
     return problems;
@@ -185,6 +189,7 @@ TEST_F(RezTest, EverySentenceOfEveryLevelAndLearnerCodeCanBeAsked)
                     int position = index;
                     const auto [t5, t1] = record(position);
                     EXPECT_EQ(position, index);
+                    EXPECT_TRUE(drill::boxesCanTake(t5)) << t5.toStdString();
                     for (const QString &sentence : {t5, t1}) {
                         const QStringList problems = sentenceProblems(sentence);
                         EXPECT_TRUE(problems.isEmpty())

@@ -11,6 +11,8 @@
 //   icon       | <NAME> | <W>x<H> | <format> | <emoji>
 //   emoji      | <NAME> | <W>x<H> | <format> | <emoji> [| <#rrggbb>]
 //   drawing    | <NAME> | <W>x<H> | <format> | <subject> [| <#rrggbb>]
+//   screen     | <NAME> | <W>x<H> | <format> | <#rrggbb> | <badge> [| <message>]
+//   page       | <NAME> | <W>x<H> | <format> | <#rrggbb> | <title> | <line> [¶ <line>...]
 //   certificate| <NAME> | <W>x<H> | <format> | <design>        award, diploma-en, diploma-es
 //   ornament   | <NAME> | <W>x<H> | <format> | <design>        star-wreath (transparent ground)
 //   chart      | <NAME> | <W>x<H> | <format> | <design>        english, spanish (the alphabet's)
@@ -29,6 +31,11 @@
 // Picture cards show a thing and no writing, for games that match words with pictures: "emoji"
 // draws the emoji alone, "drawing" one of the few things that have no emoji (drawnSubjects()), each
 // on a pale card of the colour given (or one chosen from the name).
+// Screens are the drill form's backgrounds: the colour's gradient with light panels where the form
+// puts its headers and its sentences, a badge at the top (the phase) and, when given, a message in
+// the middle panel (lines separated by "¶"). Pages are help pages: a title over the gradient and a
+// white card with lines of text (separated by "¶"; a line that begins with ">" is an example,
+// indented and set apart), leaving the bottom free for the buttons of the form that shows them.
 // Certificates and their ornaments are drawn by certificate_art.cpp; the alphabet's charts, the
 // round symbols of its picture buttons and its pointers by alphabet_art.cpp (symbols and pointers
 // on a transparent ground, in formats that keep it).
@@ -52,8 +59,10 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -192,6 +201,133 @@ void drawButton(QPainter &p, const QRectF &r, const QString &text, const QColor 
     p.drawText(face.translated(1, 1), Qt::AlignCenter, text);
     p.setPen(Qt::white);
     p.drawText(face, Qt::AlignCenter, text);
+}
+
+// --- Screens and help pages ----------------------------------------------------------------
+
+// A light card over a screen or page, with a soft shadow.
+void drawCard(QPainter &p, const QRectF &panel, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(panel, radius, radius);
+    p.fillPath(path.translated(0, 3), QColor(0, 0, 0, 45));
+    p.fillPath(path, QColor(0xfb, 0xfc, 0xfd, 228));
+    p.setPen(QPen(QColor(255, 255, 255), 1.5));
+    p.drawPath(path);
+}
+
+void drawCentredLines(QPainter &p, const QRectF &box, const QStringList &lines, const QColor &colour,
+                      qreal maxHeight)
+{
+    QString longest;
+    for (const QString &line : lines) {
+        if (line.size() > longest.size())
+            longest = line;
+    }
+    const QFont font = fittedFont(kTextFamily, longest, box.width() * 0.9, maxHeight, true);
+    checkFamily(font);
+    p.setFont(font);
+    const qreal step = QFontMetricsF(font).height() * 1.5;
+    qreal y = box.center().y() - step * lines.size() / 2;
+    p.setPen(colour);
+    for (const QString &line : lines) {
+        p.drawText(QRectF(box.left(), y, box.width(), step), Qt::AlignCenter, line);
+        y += step;
+    }
+}
+
+// The drill form's background, laid out for its controls (the form is 1320 x 739 pixels; the
+// panels are placed by fractions, so another size keeps the proportions).
+void drawScreen(QPainter &p, const QRectF &r, const QColor &colour, const QString &badge, const QString &message)
+{
+    drawBackground(p, r, colour, QString());
+    const qreal w = r.width(), h = r.height();
+    const QRectF header(w * 0.009, h * 0.073, w * 0.982, h * 0.233);
+    const QRectF work(w * 0.009, h * 0.333, w * 0.982, h * 0.438);
+    drawCard(p, header, h * 0.02);
+    drawCard(p, work, h * 0.02);
+    if (!badge.isEmpty()) {
+        const QFont font = fittedFont(kButtonFamily, badge, w * 0.3, h * 0.036, true);
+        checkFamily(font);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(badge) + h * 0.06;
+        const QRectF tag(r.center().x() - width / 2, h * 0.012, width, h * 0.052);
+        QPainterPath path;
+        path.addRoundedRect(tag, tag.height() / 2, tag.height() / 2);
+        p.fillPath(path, colour.darker(135));
+        p.setPen(QPen(colour.lighter(160), 1.2));
+        p.drawPath(path);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(tag, Qt::AlignCenter, badge);
+    }
+    if (!message.isEmpty())
+        drawCentredLines(p, work.adjusted(w * 0.04, 0, -w * 0.04, 0), message.split(QStringLiteral("¶")),
+                         colour.darker(260), h * 0.07);
+}
+
+void drawPage(QPainter &p, const QRectF &r, const QColor &colour, const QString &title, const QStringList &lines)
+{
+    drawBackground(p, r, colour, QString());
+    const qreal w = r.width(), h = r.height();
+    const QFont titleFont = fittedFont(kTextFamily, title, w * 0.88, h * 0.075, true);
+    checkFamily(titleFont);
+    p.setFont(titleFont);
+    const QRectF band(0, h * 0.025, w, h * 0.12);
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawText(band.translated(2, 2), Qt::AlignCenter, title);
+    p.setPen(Qt::white);
+    p.drawText(band, Qt::AlignCenter, title);
+
+    const QRectF card(w * 0.04, h * 0.165, w * 0.92, h * 0.68);
+    drawCard(p, card, h * 0.025);
+    // A light pill under the page number that the form shows between its buttons.
+    const QRectF pill(w * 0.475, h * 0.885, w * 0.05, h * 0.06);
+    QPainterPath pillPath;
+    pillPath.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    p.fillPath(pillPath, QColor(0xfb, 0xfc, 0xfd, 228));
+
+    // Every line at one size, the largest at which each fits the card: statements bold, examples
+    // italic and indented.
+    struct Line {
+        QString text;
+        bool example;
+    };
+    std::vector<Line> items;
+    for (const QString &line : lines) {
+        const bool example = line.startsWith(u'>');
+        items.push_back({example ? line.mid(1).trimmed() : line, example});
+    }
+    const qreal left = card.left() + w * 0.04;
+    const qreal textWidth = card.width() - w * 0.08;
+    const qreal indent = w * 0.04;
+    const auto styled = [](QFont font, bool example) {
+        font.setBold(!example);
+        font.setItalic(example);
+        return font;
+    };
+    QFont font(kTextFamily);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    int size = int(std::min(h * 0.05, card.height() * 0.8 / std::max<size_t>(1, items.size()) / 1.5));
+    for (; size > 6; --size) {
+        font.setPixelSize(size);
+        const bool fits = std::all_of(items.begin(), items.end(), [&](const Line &line) {
+            const qreal room = textWidth - (line.example ? indent : 0);
+            return QFontMetricsF(styled(font, line.example)).horizontalAdvance(line.text) <= room;
+        });
+        if (fits)
+            break;
+    }
+    font.setPixelSize(size);
+    checkFamily(font);
+    const qreal step = QFontMetricsF(font).height() * 1.55;
+    qreal y = card.center().y() - step * qreal(items.size()) / 2;
+    for (const Line &line : items) {
+        p.setFont(styled(font, line.example));
+        p.setPen(line.example ? colour.darker(200) : QColor(0x22, 0x2a, 0x44));
+        const qreal shift = line.example ? indent : 0;
+        p.drawText(QRectF(left + shift, y, textWidth - shift, step), Qt::AlignLeft | Qt::AlignVCenter, line.text);
+        y += step;
+    }
 }
 
 // Whether the colour emoji font holds every character of the emoji that needs a glyph.
@@ -610,6 +746,18 @@ int main(int argc, char **argv)
                 if (area.isEmpty())
                     return fail(QStringLiteral("%1: bad panel '%2' (x,y,w,h inside the picture)").arg(name, panel));
                 drawPanel(p, area, colour);
+            }
+        } else if (kind == QLatin1String("screen") || kind == QLatin1String("page")) {
+            const QColor colour = QColor::fromString(text);
+            if (!colour.isValid())
+                return fail(QStringLiteral("%1: bad colour '%2'").arg(name, text));
+            const QString third = fields.size() > 6 ? fields.at(6) : QString();
+            if (kind == QLatin1String("screen")) {
+                drawScreen(p, r, colour, extra, third);
+            } else {
+                if (extra.isEmpty() || third.isEmpty())
+                    return fail(QStringLiteral("%1: a page needs a title and lines").arg(name));
+                drawPage(p, r, colour, extra, third.split(QStringLiteral("¶")));
             }
         } else if (kind == QLatin1String("button")) {
             const QColor colour = extra.isEmpty() ? QColor(0x2e, 0x6d, 0xb4) : QColor::fromString(extra);
