@@ -92,13 +92,7 @@ QFont calibri(double points)
     return layoutFont("Carlito", points);
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
+using forms::setTextColour;
 
 QLabel *makeLabel(QWidget *form, const QString &name, const QRect &place, const QFont &font,
                   const QColor &colour, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)

@@ -33,21 +33,9 @@ using platform::RuntimeError;
 
 namespace {
 
-QFont calibri(double points)
-{
-    QFont font(QStringLiteral("Carlito"));
-    font.setPointSizeF(points);
-    return font;
-}
+using forms::calibri;
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
+using forms::setTextColour;
 
 // The keys the form's key handling sees: those that type a character, and Enter, Esc and
 // Backspace, which have a character code of their own.

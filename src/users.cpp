@@ -44,21 +44,9 @@ const QString kNewRecord = QStringLiteral("NewRecord");
 const QString kChangedMark = QStringLiteral("New Record");
 const char *const kTag = "Tag";
 
-QFont calibri(double points)
-{
-    QFont font(QStringLiteral("Carlito"));
-    font.setPointSizeF(points);
-    return font;
-}
+using forms::calibri;
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
+using forms::setTextColour;
 
 void setBackground(QWidget *widget, const QColor &colour)
 {

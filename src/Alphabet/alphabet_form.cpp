@@ -67,20 +67,9 @@ QFont arial(double points, bool bold = false)
     return font;
 }
 
-QFont calibri(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Carlito"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+using forms::calibri;
 
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
+using forms::setTextColour;
 
 QRect place(const lay::Box &box)
 {

@@ -69,12 +69,7 @@ void fitToWidth(QLabel *label)
     label->setFont(font);
 }
 
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
+using forms::setTextColour;
 
 } // namespace
 

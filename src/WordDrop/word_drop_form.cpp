@@ -67,12 +67,7 @@ QFont arial(double points, bool bold = false)
     return font;
 }
 
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
+using forms::setTextColour;
 
 QString resourceName(const char *name)
 {

@@ -1,13 +1,33 @@
 #include "controls.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTextEdit>
 #include <QWidget>
 
 namespace kld::forms {
+
+void setTextColour(QWidget *control, const QColor &colour)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    control->setPalette(palette);
+}
+
+QFont calibri(double points, bool bold)
+{
+    QFont font(QStringLiteral("Carlito"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
 
 QWidget *control(const QWidget *form, const QString &name)
 {

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+class QColor;
+class QFont;
 class QLabel;
 class QWidget;
 
@@ -20,6 +22,12 @@ constexpr QRect twips(int left, int top, int width, int height)
 }
 
 // A label control of the form, named, with its text and place.
+// A control's text colour (its ForeColor in the design): labels, boxes and buttons alike.
+void setTextColour(QWidget *control, const QColor &colour);
+
+// The design's Calibri at a point size; Carlito, drawn to the same metrics, stands in for it.
+QFont calibri(double points, bool bold = false);
+
 QLabel *addLabel(QWidget *form, const QString &name, const QString &text = {}, const QRect &place = {});
 
 // The control of that name (the form itself is never returned); nullptr when the form has none.
