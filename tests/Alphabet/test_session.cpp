@@ -11,6 +11,7 @@
 #include "shared/data/passwords.h"
 #include "support/data_fixture.h"
 #include "support/scoped_env.h"
+#include "support/x_server.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -35,11 +35,6 @@ constexpr int kGenerousMs = 60000; // only a hung program takes this long, even 
 // The middle of the logon's password box, on its window.
 constexpr QPoint kPasswordBox((6885 + 3600 / 2) / 15, (5310 + 420 / 2) / 15);
 
-QString tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
 bool waitFor(const std::function<bool()> &condition, int boundMs = kGenerousMs)
 {
     const QDeadlineTimer deadline(boundMs);
@@ -52,49 +47,9 @@ bool waitFor(const std::function<bool()> &condition, int boundMs = kGenerousMs)
 }
 
 // An X server for one test, on a display number it picks itself.
-class XServer {
+// The test's own X server, driven as a learner drives the screen.
+class XServer : public test::XServer {
 public:
-    XServer()
-    {
-        m_server.start(tool("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                      QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                      QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(kGenerousMs))
-            return;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(kGenerousMs)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = QStringLiteral(":") + QString::fromLatin1(number);
-    }
-    ~XServer()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(kGenerousMs))
-            m_server.kill();
-    }
-    const QString &display() const { return m_display; }
-
-    // Runs an X tool on this display and returns what it printed.
-    QString run(const char *program, const QStringList &arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_display);
-        process.setProcessEnvironment(environment);
-        process.start(tool(program), arguments);
-        process.waitForFinished(kGenerousMs);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    // The shown windows of the process.
-    QStringList windowsOf(qint64 pid) const
-    {
-        return run("xdotool", {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                               QString::number(pid)})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
-
     // The shown window of the process; empty when it shows none within the bound.
     QString windowOf(qint64 pid) const
     {
@@ -123,15 +78,7 @@ public:
         const QString window = windowOf(pid);
         if (window.isEmpty())
             return false;
-        QPoint origin;
-        for (const QString &line : run("xdotool", {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-                                       .split(u'\n', Qt::SkipEmptyParts)) {
-            if (line.startsWith(QLatin1String("X=")))
-                origin.setX(line.mid(2).toInt());
-            else if (line.startsWith(QLatin1String("Y=")))
-                origin.setY(line.mid(2).toInt());
-        }
-        const QPoint point = origin + at;
+        const QPoint point = geometry(window).topLeft() + at;
         run("xdotool", {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
                         QStringLiteral("click"), QStringLiteral("1")});
         return true;
@@ -146,13 +93,9 @@ public:
     void screenshot(const QString &name) const
     {
         const QString folder = qEnvironmentVariable("KLD_TEST_SCREENSHOT_DIR");
-        if (!folder.isEmpty() && !tool("import").isEmpty())
+        if (!folder.isEmpty() && !test::toolPath("import").isEmpty())
             run("import", {QStringLiteral("-window"), QStringLiteral("root"), QDir(folder).filePath(name + QStringLiteral(".png"))});
     }
-
-private:
-    QProcess m_server;
-    QString m_display;
 };
 
 // The running processes of a program of the course folder.
@@ -195,7 +138,7 @@ protected:
     void SetUp() override
     {
         for (const char *needed : {"Xvfb", "xdotool"}) {
-            if (tool(needed).isEmpty())
+            if (test::toolPath(needed).isEmpty())
                 GTEST_SKIP() << needed << " is not installed";
         }
         DataFileTest::SetUp();

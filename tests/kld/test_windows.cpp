@@ -5,6 +5,7 @@
 #include "kld_fixture.h"
 #include "platform/captions.h"
 #include "platform/sound.h"
+#include "support/x_server.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -28,91 +28,18 @@ namespace {
 
 constexpr int kGenerousMs = 60000; // only a hung program takes this long, even on a busy CPU
 
-QString tool(const char *name)
+using test::XServer;
+
+// The screen's windows from the topmost down.
+QStringList stackFromTop(const XServer &x)
 {
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+    QStringList windows;
+    static const QRegularExpression id(QStringLiteral("^\\s+(0x[0-9a-f]+)"), QRegularExpression::MultilineOption);
+    auto found = id.globalMatch(x.run("xwininfo", {QStringLiteral("-root"), QStringLiteral("-children")}));
+    while (found.hasNext())
+        windows << QString::number(found.next().captured(1).toULongLong(nullptr, 16));
+    return windows;
 }
-
-// An X server of its own size for one test, on a display number it picks itself.
-class XServer {
-public:
-    explicit XServer(QSize size)
-    {
-        m_server.start(tool("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                      QStringLiteral("0"),
-                                      QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(kGenerousMs))
-            return;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(kGenerousMs)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = QStringLiteral(":") + QString::fromLatin1(number);
-    }
-    ~XServer()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(kGenerousMs))
-            m_server.kill();
-    }
-
-    const QString &display() const { return m_display; }
-
-    // Runs one of the X tools on this display and returns what it printed.
-    QString run(const char *program, const QStringList &arguments) const
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_display);
-        process.setProcessEnvironment(environment);
-        process.start(tool(program), arguments);
-        process.waitForFinished(kGenerousMs);
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    // The shown windows of a process, by id.
-    QStringList windowsOf(const QProcess &program) const
-    {
-        return run("xdotool", {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                               QString::number(program.processId())})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    QRect geometry(const QString &window) const
-    {
-        QRect rect;
-        const QStringList lines = run("xdotool", {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &line : lines) {
-            const int value = line.section(QLatin1Char('='), 1).toInt();
-            if (line.startsWith(QLatin1String("X=")))
-                rect.moveLeft(value);
-            else if (line.startsWith(QLatin1String("Y=")))
-                rect.moveTop(value);
-            else if (line.startsWith(QLatin1String("WIDTH=")))
-                rect.setWidth(value);
-            else if (line.startsWith(QLatin1String("HEIGHT=")))
-                rect.setHeight(value);
-        }
-        return rect;
-    }
-
-    // The screen's windows from the topmost down.
-    QStringList stackFromTop() const
-    {
-        QStringList windows;
-        static const QRegularExpression id(QStringLiteral("^\\s+(0x[0-9a-f]+)"), QRegularExpression::MultilineOption);
-        auto found = id.globalMatch(run("xwininfo", {QStringLiteral("-root"), QStringLiteral("-children")}));
-        while (found.hasNext())
-            windows << QString::number(found.next().captured(1).toULongLong(nullptr, 16));
-        return windows;
-    }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
 
 // The captions a process publishes, as another program reads them.
 QStringList captionsOf(const QProcess &program)
@@ -147,7 +74,7 @@ protected:
     {
         KldTest::SetUp();
         for (const char *needed : {"Xvfb", "xdotool", "xwininfo"}) {
-            if (tool(needed).isEmpty())
+            if (test::toolPath(needed).isEmpty())
                 GTEST_SKIP() << needed << " is not installed";
         }
         addUser(100, QStringLiteral("Admin Uno"), true, 1);
@@ -188,9 +115,9 @@ TEST_F(KldWindows, TheLogonFitsTheScreenAndTheWindowListShowsTheCourseName)
         ASSERT_FALSE(x.display().isEmpty());
         QProcess kld;
         startKld(kld, x);
-        ASSERT_TRUE(waitFor([&] { return captionsOf(kld).contains(QStringLiteral("KLD_Logon")) && !x.windowsOf(kld).isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return captionsOf(kld).contains(QStringLiteral("KLD_Logon")) && !x.windowsOf(kld.processId()).isEmpty(); }));
 
-        const QString logon = x.windowsOf(kld).first();
+        const QString logon = x.windowsOf(kld.processId()).first();
         const QRect placed = x.geometry(logon);
         EXPECT_TRUE(QRect(QPoint(), s.screen).contains(placed)) << placed.x() << "," << placed.y() << " "
                                                                 << placed.width() << "x" << placed.height();
@@ -226,7 +153,7 @@ TEST_F(KldWindows, OfTwoCopiesStartedTogetherUnderLoadExactlyOneRemains)
         int winner = -1;
         ASSERT_TRUE(waitFor([&] {
             for (int i = 0; i < 2; ++i) {
-                if (atLogon(copies[i]) && (atLogon(copies[1 - i]) || !x.windowsOf(copies[1 - i]).isEmpty())) {
+                if (atLogon(copies[i]) && (atLogon(copies[1 - i]) || !x.windowsOf(copies[1 - i].processId()).isEmpty())) {
                     winner = i;
                     return true;
                 }
@@ -237,10 +164,10 @@ TEST_F(KldWindows, OfTwoCopiesStartedTogetherUnderLoadExactlyOneRemains)
         QProcess &second = copies[1 - winner];
         ASSERT_FALSE(atLogon(second)) << "both copies reached the logon";
 
-        const QString refusal = x.windowsOf(second).value(0);
-        const QString logon = x.windowsOf(first).value(0);
+        const QString refusal = x.windowsOf(second.processId()).value(0);
+        const QString logon = x.windowsOf(first.processId()).value(0);
         EXPECT_TRUE(waitFor([&] {
-            const QStringList stack = x.stackFromTop();
+            const QStringList stack = stackFromTop(x);
             return stack.indexOf(refusal) >= 0 && stack.indexOf(refusal) < stack.indexOf(logon);
         }, 5000)) << "the refusal stays behind the first copy's logon";
 
