@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
@@ -13,6 +14,16 @@ void unloadAll()
     for (QWidget *widget : QApplication::topLevelWidgets())
         widget->deleteLater();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void clickMiddle(QWidget *control)
+{
+    const QPointF at(control->width() / 2.0, control->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, control->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &click);
+    }
 }
 
 QByteArray fileBytes(const QString &path)

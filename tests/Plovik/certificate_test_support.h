@@ -8,10 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace kld::test {
 
 // Unloads every form and runs the deferred deletes.
 void unloadAll();
+
+// A left click in the middle of a control, pressed and released as the mouse does.
+void clickMiddle(QWidget *control);
 
 QByteArray fileBytes(const QString &path);
 // The lines of a sound trace (KLD_SOUND_TRACE); none when there is no file.

@@ -199,13 +199,7 @@ TEST_F(Award, DoneUnloadsTheAward)
     Yeehaa *form = start();
     ASSERT_NE(form, nullptr);
     QPointer<Yeehaa> alive(form);
-    QLabel *done = form->LabOK.at(0);
-    const QPointF at(done->width() / 2.0, done->height() / 2.0);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, at, done->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(done, &click);
-    }
+    test::clickMiddle(form->LabOK.at(0));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(forms::loadedForms().isEmpty());

@@ -551,13 +551,7 @@ TEST_F(Diploma, CancelEndsTheProgramAndTheMusicWithIt)
     EXPECT_TRUE(form->musicPlaying());
     EXPECT_TRUE(platform::captionExists(kCertificate));
     QPointer<FrmDiploma> alive(form);
-    QLabel *cancel = form->LabOK.at(0);
-    const QPointF at(cancel->width() / 2.0, cancel->height() / 2.0);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, at, cancel->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(cancel, &click);
-    }
+    test::clickMiddle(form->LabOK.at(0));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(forms::loadedForms().isEmpty());
