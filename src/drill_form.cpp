@@ -7,9 +7,10 @@
 #include "learner_code.h"
 #include "pictures.h"
 #include "platform/form_timer.h"
-#include "platform/runtime_error.h"
 #include "platform/resources.h"
+#include "platform/runtime_error.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
@@ -26,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QWindow>
 
 namespace kld {
@@ -167,8 +167,7 @@ void S1::createControls()
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(background);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(this);
 
     FormPic = forms::addLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);

@@ -10,6 +10,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/data/data_access.h"
 #include "shared/data/first_administrator.h"
 #include "shared/data/person_name.h"
@@ -33,7 +34,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kld {
 
@@ -158,8 +158,7 @@ void SetupNewUser::createControls()
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(grey);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(this);
 
     FormPic = forms::addLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);

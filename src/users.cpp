@@ -9,6 +9,7 @@
 #include "platform/form_timer.h"
 #include "platform/runtime_error.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "program_messages.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/controls.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -93,8 +93,7 @@ void Users::createControls()
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    platform::centreOnScreen(this);
 
     FormPic = forms::addLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);

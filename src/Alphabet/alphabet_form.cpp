@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 #include <cmath>
 #include <numbers>
@@ -98,8 +97,7 @@ Alphabet::Alphabet(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     p.setColor(QPalette::Window, QColor::fromRgb(fromBgr(0xE0E0E0)));
     setPalette(p);
     setFocusPolicy(Qt::StrongFocus);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(this);
     createControls();
     connectTimers();
     loadPointers();

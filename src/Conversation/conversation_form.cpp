@@ -5,13 +5,13 @@
 
 #include "platform/form_timer.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/controls.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QWindow>
 
 namespace kld::conversation {
@@ -76,8 +76,7 @@ ConversationForm::ConversationForm(const QString &name, int heightTwips, QWidget
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    platform::centreOnScreen(this);
     platform::setFormCaption(this, name);
     forms::registerForm(this);
     createControls();

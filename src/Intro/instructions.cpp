@@ -2,11 +2,12 @@
 
 #include "intro_program.h"
 #include "kldi_resources.h"
-#include "platform/process.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 namespace kld::intro {
 
@@ -89,8 +89,7 @@ void Instructions::createControls()
 {
     setFixedSize(forms::twips(0, 0, 15000, 9000).size());
     setMouseTracking(true);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(this);
     try {
         m_background.loadFromData(platform::loadResource(QString::fromLatin1(res::TourBackground)));
     } catch (const platform::RuntimeError &) {

@@ -2,6 +2,7 @@
 
 #include "platform/resources.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "remover_main.h"
 #include "remover_resources.h"
 #include "remover_texts.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 #include <unistd.h>
 
@@ -69,8 +69,7 @@ Uninstall::Uninstall(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
 void Uninstall::createControls()
 {
     setFixedSize(kFormPlace.size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    platform::centreOnScreen(this);
 
     FormPic = forms::addLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);

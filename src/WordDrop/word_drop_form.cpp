@@ -18,6 +18,7 @@
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -97,8 +97,7 @@ void WordDrop::createControls()
     setFixedSize(forms::twips(0, 0, 15120, 9105).size());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    platform::centreOnScreen(this);
 
     Logo = forms::addLabel(this, QStringLiteral("Logo"), {}, forms::twips(120, 120, 1455, 1125));
     Logo->setScaledContents(true);
