@@ -6,6 +6,7 @@
 #include "drill_form.h"
 
 #include "drill_rules.h"
+#include "shared/forms/keys.h"
 #include "shared/forms/steps.h"
 #include "shared_state.h"
 
@@ -19,58 +20,18 @@ namespace kld {
 
 namespace {
 
-// Key codes of the key preview.
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
-constexpr int kF1 = 112;
-constexpr int kF9 = 120;
-constexpr int kF12 = 123;
-constexpr int kAlt = 4;
-
-int keyDownCode(const QKeyEvent *event)
-{
-    const int key = event->key();
-    switch (key) {
-    case Qt::Key_Backspace: return kBackspace;
-    case Qt::Key_Left: return kLeft;
-    case Qt::Key_Right: return kRight;
-    case Qt::Key_F12: return kF12;
-    default: break;
-    }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F11)
-        return kF1 + (key - Qt::Key_F1);
-    return 0;
-}
-
-// Shift 1, Ctrl 2, Alt 4 added together; Meta makes it no plain combination of those. AltGr is not
-// Alt (the toolkit reports it apart).
-int shiftState(Qt::KeyboardModifiers modifiers)
-{
-    int state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state += 1;
-    if (modifiers & Qt::ControlModifier)
-        state += 2;
-    if (modifiers & Qt::AltModifier)
-        state += 4;
-    if (modifiers & Qt::MetaModifier)
-        state += 8;
-    return state;
-}
-
-// The character a key types, as the key preview sees it: Return and the keypad's Enter alike.
-int keyAscii(const QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return kEnter;
-    if (event->key() == Qt::Key_Escape)
-        return kEscape;
-    const QString text = event->text();
-    return text.size() == 1 && text.at(0).isPrint() ? text.at(0).unicode() : 0;
-}
+using forms::keys::AltAlone;
+using forms::keys::keyDownCode;
+using forms::keys::shiftState;
+using forms::keys::typedCharacter;
+constexpr int kBackspace = forms::keys::Backspace;
+constexpr int kEnter = forms::keys::EnterCharacter;
+constexpr int kEscape = forms::keys::EscapeCharacter;
+constexpr int kLeft = forms::keys::Left;
+constexpr int kRight = forms::keys::Right;
+constexpr int kF1 = forms::keys::F1;
+constexpr int kF9 = forms::keys::F9;
+constexpr int kF12 = forms::keys::F12;
 
 bool isAccentMark(const QString &text)
 {
@@ -84,7 +45,7 @@ bool S1::handleWordKey(QKeyEvent *event)
     const forms::Step step(this);
     if (Form_KeyDown(keyDownCode(event), shiftState(event->modifiers())))
         return true;
-    const int ascii = keyAscii(event);
+    const int ascii = typedCharacter(event);
     return ascii != 0 && Form_KeyPress(ascii);
 }
 
@@ -115,7 +76,7 @@ bool S1::handleInputMethod(QInputMethodEvent *event)
 bool S1::Form_KeyDown(int keyCode, int shift)
 {
     auto &s = state();
-    if (s.DrillBusy || shift == kAlt)
+    if (s.DrillBusy || shift == AltAlone)
         return true;
     QLineEdit *active = box(s.ActiveWordIndex);
     switch (keyCode) {

@@ -180,6 +180,12 @@ void LoadFormPicture(QWidget *form, const QString &name, const QString &target)
     System().PlayWave(QString::fromLatin1(kldres::Pause150));
 }
 
+QString noteArrowPicture(const QString &kind, long learnerCode)
+{
+    return QString::fromLatin1(kind == QLatin1String("LITER") ? res::ArrowLit : res::ArrowIdiom)
+           + (learnerCode == 2 ? QString() : QStringLiteral("_S"));
+}
+
 void ShowTranslationArrow(QWidget *form)
 {
     auto &s = state();
@@ -197,8 +203,7 @@ void ShowTranslationArrow(QWidget *form)
                                                     : QString();
     s.NoteKind = whole.left(5);
     s.NoteText = whole.mid(6);
-    s.ArrowPicture = QString::fromLatin1(s.NoteKind == QLatin1String("LITER") ? res::ArrowLit : res::ArrowIdiom)
-                     + (s.LearningLanguage == 2 ? QString() : QStringLiteral("_S"));
+    s.ArrowPicture = noteArrowPicture(s.NoteKind, s.LearningLanguage);
     if (!s.NoteText.isEmpty())
         note->setText(s.NoteText);
     if (s.NoteText.size() < 11) {

@@ -29,6 +29,10 @@ QString backgroundName(const QWidget *form);
 // visible), then the pause "$150MS"; only when KLDRES wrote it. Errors reach the caller.
 void LoadFormPicture(QWidget *form, const QString &name, const QString &target);
 
+// The arrow picture of a note's kind ("LITER" or another) on the side of the learner code's notes:
+// English notes (code 2) point with "Arrow_Lit"/"Arrow_Idiom", Spanish ones with their "_S" twins.
+QString noteArrowPicture(const QString &kind, long learnerCode);
+
 // The note of the current sentence (its English side for learner code 2, its Spanish side for 4) in
 // LabIdiom with its arrow, when its text has 11 characters or more; then the pause "$150MS".
 void ShowTranslationArrow(QWidget *form);

@@ -63,6 +63,26 @@ inline constexpr Bilingual ActiveLevel{"Active Level", "Nivel Activo"};
 inline constexpr Bilingual Sentence{"Sentence", "Oración"};
 inline constexpr Bilingual Of{"of", "de"};
 
+// The dictation test: its instruction names the language to write, by learner code 1 to 4.
+inline constexpr const char *TestInstruction[] = {"Write the sentence in English.", "Write the sentence in Spanish.",
+                                                  "Escribe la oración en español.", "Escribe la oración en inglés."};
+inline constexpr Bilingual FunctionKeyHint{"Select Function Key (F1 to F8) and press it.",
+                                           "Selecciona una tecla de función (F1 a F8) y oprímela."};
+inline constexpr Bilingual EnterSentence{"Enter sentence in the spaces provided",
+                                         "Escribe la oración en los espacios proveídos"};
+inline constexpr Bilingual HearSentenceIn{"Click to hear sentence in ", "Da un clic para oir la oración en "};
+// The test's button hints: the word, " Click here ", the explanation.
+inline constexpr Bilingual ClickHere{" Click here ", " Da un clic aquí "};
+inline constexpr Bilingual RepeatWord{"REPEAT -", "REPITE -"};
+inline constexpr Bilingual RepeatPhrase{"or press SPACE BAR to repeat the sentence",
+                                        "o oprime ESPACIO para repetir la oración"};
+inline constexpr Bilingual RestartWord{"NEXT -", "SIGUE -"};
+inline constexpr Bilingual RestartPhrase{"to restart from the beginning", "para empezar desde el principio"};
+inline constexpr Bilingual TestCloseWord{"CLOSE -", "CIERRA -"};
+inline constexpr Bilingual TestClosePhrase{"to return to the previous menu", "para regresar al menú previo"};
+inline constexpr Bilingual TestHelpWord{"HELP -", "AYUDA -"};
+inline constexpr Bilingual TestHelpPhrase{"to hear tips on using this section", "para oir puntos acerca de esta sección"};
+
 } // namespace texts
 
 } // namespace kld::conversation

@@ -8,6 +8,7 @@
 #include "test_form.h"
 #include "utilities.h"
 
+#include "platform/form_timer.h"
 #include "platform/paths.h"
 #include "shared/forms/loaded_forms.h"
 
@@ -228,6 +229,7 @@ TEST_F(MissingLearnerTest, AMainProgramThatEndsAtOnceEndsTheWait)
 TEST_F(MissingLearnerTest, WithALearnerTheTestFormLoadsAndEscHandsBack)
 {
     installResourceProgram();
+    installStub(QStringLiteral("KLDNBRE"));
     setStub(QStringLiteral("KLD"), "CAPTION", "KLD");
     setStub(QStringLiteral("KLD"), "HOLD", "3000");
     runProgram();
@@ -235,11 +237,14 @@ TEST_F(MissingLearnerTest, WithALearnerTheTestFormLoadsAndEscHandsBack)
     auto *form = qobject_cast<conversation::Test *>(forms::loadedForms().value(0));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->UserName->text(), test::kLearnerName);
-    EXPECT_TRUE(starts().isEmpty());
+    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLDNBRE|1")}) << "the level's number is said";
+    state().Busy = false; // as once the sentence has been spoken
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(form->T5, &escape); // the form previews the keys of its controls
+    ASSERT_EQ(form->Timer4->interval(), 100);
+    form->Timer4_Timer();
     EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Test"));
-    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLD|Show Switchboard")});
+    EXPECT_EQ(starts().value(1), QStringLiteral("KLD|Show Switchboard"));
     EXPECT_TRUE(forms::programEnded());
 }
 

@@ -1,0 +1,161 @@
+// The dictation test's sequence: a whole level through both phases, the shuffled second phase, the
+// next level, the end of the course, and leaving while a sentence is spoken.
+#include "dictation_fixture.h"
+
+#include "platform/captions.h"
+
+#include <QLabel>
+
+#include <thread>
+
+using namespace kld;
+using namespace kld::conversation;
+using test::inOrder;
+
+namespace {
+
+class DictationFlowTest : public test::DictationTest {};
+
+TEST_F(DictationFlowTest, AWholeLevelInTwoPhasesThenTheNextLevel)
+{
+    Test *form = load(1, 1, true);
+    EXPECT_TRUE(inOrder(traced(), {QStringLiteral("$LEVEL")})) << traced().join(u' ').toStdString();
+    EXPECT_TRUE(starts().contains(QStringLiteral("KLDNBRE|1")));
+    EXPECT_FALSE(form->isVisible()) << "the start-up tick shows the form";
+    startUp(form);
+    EXPECT_TRUE(form->isVisible());
+
+    // Phase 1: the sentences in the level's order, each shown with its words.
+    for (int n = 1; n <= 5; ++n) {
+        const qsizetype tracedBefore = traced().size();
+        const qsizetype startsBefore = starts().size();
+        presentSentence(form);
+        ASSERT_EQ(form->SortOrder->text(), QString::number(n));
+        EXPECT_EQ(form->T5->text(), test::kLevelOneEnglish.at(n - 1));
+        EXPECT_EQ(form->FilePrefix->text(), QStringLiteral("C1_%1").arg(n));
+        EXPECT_EQ(startsFrom(startsBefore).value(0), QStringLiteral("KLDE|Sent_C1_%1").arg(n));
+        if (n == 1) {
+            EXPECT_TRUE(inOrder(tracedFrom(tracedBefore),
+                                {QStringLiteral("$FIRSTSENT"), QStringLiteral("$10MS"), QStringLiteral("$150MS")}))
+                << tracedFrom(tracedBefore).join(u' ').toStdString();
+        }
+        EXPECT_TRUE(form->Word[0]->isEnabled());
+        EXPECT_FALSE(state().Busy);
+        EXPECT_EQ(form->focusWidget(), form->Word[0]);
+        EXPECT_TRUE(form->Z[0]->isVisible());
+
+        const qsizetype beforeAnswer = traced().size();
+        answer(form, form->T5->text());
+        EXPECT_TRUE(inOrder(tracedFrom(beforeAnswer), {QStringLiteral("$50MS")}));
+        EXPECT_TRUE(starts().contains(QStringLiteral("KLDCompRES|1,%1").arg(n)));
+    }
+    EXPECT_TRUE(traced().contains(QStringLiteral("$TESTPHASE")));
+    EXPECT_EQ(form->Phase->text(), QStringLiteral("2"));
+    EXPECT_TRUE(form->BtnRestart[2]->isHidden()) << "Help goes at the first phase switch";
+
+    // Phase 2 at second 45: the pairs 2, 4, 5, 1, 3, heard only, each with its own key and translation.
+    const int pairs[] = {2, 4, 5, 1, 3};
+    for (int g = 1; g <= 5; ++g) {
+        const int pair = pairs[g - 1];
+        const qsizetype startsBefore = starts().size();
+        presentSentence(form);
+        EXPECT_EQ(form->T5->text(), test::kLevelOneEnglish.at(pair - 1)) << g;
+        EXPECT_EQ(form->T1->text(), test::kLevelOneSpanish.at(pair - 1)) << g;
+        EXPECT_EQ(startsFrom(startsBefore).value(0), QStringLiteral("KLDE|Sent_C1_%1").arg(pair));
+        EXPECT_FALSE(form->T5->isVisible());
+        EXPECT_FALSE(form->Z[0]->isVisible()) << "the words stay hidden in phase 2";
+        answer(form, form->T5->text());
+    }
+    EXPECT_EQ(learnerColumn(QStringLiteral("ConvLastLevelFinished")).toInt(), 1);
+    EXPECT_EQ(learnerColumn(QStringLiteral("ConvStartLevel")).toInt(), 2);
+    EXPECT_FALSE(form->SortOrder->isVisible()) << "the header hides after the level's fifth sentence";
+
+    const qsizetype tracedBefore = traced().size();
+    const qsizetype startsBefore = starts().size();
+    tick(form, form->Timer3, QStringLiteral("New_Level"), 1500, &Test::Timer3_Timer);
+    EXPECT_TRUE(inOrder(tracedFrom(tracedBefore), {QStringLiteral("$NEXTLEVEL"), QStringLiteral("$LEVEL")}));
+    EXPECT_EQ(startsFrom(startsBefore), QStringList{QStringLiteral("KLDNBRE|2")});
+    EXPECT_EQ(form->Phase->text(), QStringLiteral("1"));
+    presentSentence(form);
+    EXPECT_EQ(form->FilePrefix->text(), QStringLiteral("C2_1"));
+    EXPECT_TRUE(form->BtnRestart[2]->isHidden()) << "Help stays hidden until the form is loaded again";
+    EXPECT_TRUE(shownBoxes().isEmpty()) << shownBoxes().join(u'\n').toStdString();
+}
+
+// A first shuffle whose second chooses no order keeps the starting order: five real sentences.
+TEST_F(DictationFlowTest, TheFirstShuffleAtSecondZeroStillAsksFiveSentences)
+{
+    second = 0;
+    Test *form = load(4);
+    form->Phase->setText(QStringLiteral("2"));
+    form->SplitSentenceNotes();
+    QStringList asked;
+    for (int g = 1; g <= 5; ++g) {
+        form->SortOrder->setText(QString::number(g));
+        form->PopulateCurrentRecord_Test();
+        asked << form->T5->text();
+        EXPECT_EQ(form->FilePrefix->text(), QStringLiteral("C1_%1").arg(g));
+        EXPECT_EQ(form->T1->text(), test::kLevelOneSpanish.at(g - 1));
+    }
+    EXPECT_EQ(asked, test::kLevelOneEnglish);
+}
+
+TEST_F(DictationFlowTest, TheLastSentenceOfLevelTwentyEndsTheCourse)
+{
+    Test *form = load(1, 20);
+    startUp(form);
+    form->Phase->setText(QStringLiteral("2"));
+    form->SortOrder->setText(QStringLiteral("5"));
+    form->PopulateCurrentRecord_Test();
+    form->ParseWords();
+    form->EnableWordBoxes(true);
+    ASSERT_TRUE(form->IsLastItem());
+    const qsizetype tracedBefore = traced().size();
+    answer(form, form->T5->text());
+    EXPECT_TRUE(form->IconImage->isVisible());
+    EXPECT_EQ(learnerColumn(QStringLiteral("ConvLastLevelFinished")).toInt(), 20);
+    EXPECT_EQ(learnerColumn(QStringLiteral("ConvStartLevel")).toInt(), 20);
+    EXPECT_TRUE(inOrder(tracedFrom(tracedBefore), {QStringLiteral("$50MS"), QStringLiteral("$ALLDONE")}));
+    EXPECT_FALSE(form->BtnRestart[0]->isEnabled());
+    EXPECT_TRUE(form->BtnRestart[1]->isEnabled());
+    EXPECT_EQ(form->Timer3->interval(), 0) << "no next level";
+
+    ASSERT_EQ(form->Timer4->interval(), 4000);
+    form->Timer4_Timer();
+    EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Test"));
+    EXPECT_TRUE(starts().contains(QStringLiteral("KLD|Show Switchboard")));
+    EXPECT_TRUE(forms::programEnded());
+}
+
+TEST_F(DictationFlowTest, EscWhileTheSentenceIsSpokenLeavesOnceTheStepIsDone)
+{
+    setStub(QStringLiteral("KLDE"), "CAPTION", "KLDSpeaker");
+    setStub(QStringLiteral("KLDE"), "HOLD", "400");
+    setStub(QStringLiteral("KLD"), "CAPTION", "KLD");
+    setStub(QStringLiteral("KLD"), "HOLD", "2000");
+    Test *form = load(1);
+    startUp(form);
+    tick(form, form->Timer2, QStringLiteral("PlayWave"), 1000, &Test::Timer2_Timer);
+
+    // Esc arrives while KLDE speaks, after the boxes were enabled.
+    QPointer<Test> watched(form);
+    std::thread learner([this, form] {
+        for (int i = 0; i < 500 && !starts().contains(QStringLiteral("KLDE|Sent_C1_1")); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QApplication::postEvent(form->Word[0], new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    tick(form, form->Timer2, QStringLiteral("FieldsShow"), 100, &Test::Timer2_Timer);
+    learner.join();
+    ASSERT_FALSE(watched.isNull());
+    EXPECT_FALSE(forms::programEnded()) << "the step finishes first";
+    EXPECT_TRUE(form->Timer2->tag().isEmpty());
+
+    for (platform::FormTimer *timer : {form->Timer4})
+        timer->setEnabled(true);
+    EXPECT_TRUE(runUntil([] { return forms::programEnded(); }, 5000));
+    EXPECT_TRUE(starts().contains(QStringLiteral("KLD|Show Switchboard")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull()) << "the form is gone";
+}
+
+} // namespace
