@@ -353,13 +353,17 @@ void Test::ResetLevel()
 {
     auto &s = state();
     LoadUserSettings(this, QStringLiteral("Users"), QStringLiteral("Level Only"));
-    // Before the sentence number goes back to 1: after a level's fifth sentence the header hides.
+    // Before the sentence number goes back to 1: after a level's fifth sentence the header hides,
+    // until the next level's first sentence shows it again.
+    const bool headerShown = sortOrder() == 1;
     ShowTestHeader();
     ResetWordBoxes();
     Phase->setText(QStringLiteral("1"));
     SortOrder->setText(QStringLiteral("1"));
     LoadFormBackground(this);
     ShowSentenceControls(this, {});
+    if (!headerShown)
+        ShowLevelHeaders(this, false, false);
     SetHeaderCaptions({});
     for (int i = 0; i <= 2; ++i)
         setTag(BtnRestart[i], {});

@@ -28,6 +28,8 @@ inline const QStringList kLevelOneSpanish{QStringLiteral("Buenos días."), QStri
                                           QStringLiteral("Muy bien, gracias."), QStringLiteral("Muchas gracias."),
                                           QStringLiteral("Hasta mañana.")};
 
+using TestForm = conversation::Test;
+
 class DictationTest : public ConversationTest {
 protected:
     void SetUp() override

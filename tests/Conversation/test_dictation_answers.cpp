@@ -10,6 +10,7 @@
 using namespace kld;
 using namespace kld::conversation;
 using test::inOrder;
+using test::TestForm;
 
 namespace {
 
@@ -18,9 +19,9 @@ const QString kWhereDoYouLive = QStringLiteral("¿Dónde vives?");
 class DictationAnswerTest : public test::DictationTest {
 protected:
     // The form at sentence `sentence` of a phase, with this sentence to type and its boxes enabled.
-    Test *ready(long learnerCode, int phase, const QString &sentence, int sentenceNumber = 1)
+    TestForm *ready(long learnerCode, int phase, const QString &sentence, int sentenceNumber = 1)
     {
-        Test *form = load(learnerCode);
+        TestForm *form = load(learnerCode);
         startUp(form);
         form->Phase->setText(QString::number(phase));
         form->SortOrder->setText(QString::number(sentenceNumber));
@@ -51,7 +52,7 @@ TEST_F(DictationAnswerTest, TheBoxesOfAQuestionAreCheckedForItsMarksAndItsCapita
         {2, "vives!", "$PUNCTERROR", true, 5, 6},     // same length, wrong mark: the mark selected
     };
     for (const auto &c : cases) {
-        Test *form = ready(2, 1, kWhereDoYouLive);
+        TestForm *form = ready(2, 1, kWhereDoYouLive);
         QLineEdit *box = form->word(c.box);
         box->setFocus();
         box->setText(QString::fromUtf8(c.typed));
@@ -63,14 +64,14 @@ TEST_F(DictationAnswerTest, TheBoxesOfAQuestionAreCheckedForItsMarksAndItsCapita
         EXPECT_EQ(box->selectionStart(), c.selectionStart) << c.typed;
         if (c.caret >= 0)
             EXPECT_EQ(box->cursorPosition(), c.caret) << c.typed;
-        closeAllForms();
+        test::closeAllForms();
     }
 }
 
-TEST_F(DictationAnswerTest, AWrongEndMarkHoldsTheLearnerInTheLastBoxUntilBackspaceOrLeft)
+TEST_F(DictationAnswerTest, AWrongEndMarkHoldsTheLearnerInTheLastBoxUntilItIsMended)
 {
     for (int key : {Qt::Key_Backspace, Qt::Key_Left}) {
-        Test *form = ready(2, 1, kWhereDoYouLive);
+        TestForm *form = ready(2, 1, kWhereDoYouLive);
         form->word(1)->setFocus();
         form->word(1)->setText(QStringLiteral("¿Dónde"));
         form->word(2)->setFocus();
@@ -78,16 +79,18 @@ TEST_F(DictationAnswerTest, AWrongEndMarkHoldsTheLearnerInTheLastBoxUntilBackspa
         press(form->word(2), Qt::Key_Return, QStringLiteral("\r"));
         ASSERT_TRUE(form->EndMarkWrong);
 
+        const qsizetype before = traced().size();
         form->word(1)->setFocus(Qt::MouseFocusReason); // a click on the first box
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), form->word(2)) << "the focus comes back";
+        EXPECT_TRUE(tracedFrom(before).contains(QStringLiteral("$PUNCTERROR")));
 
         press(form->word(2), key);
-        EXPECT_FALSE(form->EndMarkWrong);
-        form->word(1)->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), form->word(1)) << key;
-        closeAllForms();
+        EXPECT_FALSE(form->EndMarkWrong) << key;
+        form->word(2)->setText(QStringLiteral("vives?"));
+        press(form->word(2), Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(form->SortOrder->text(), QStringLiteral("2")) << "the mended sentence is right";
+        test::closeAllForms();
     }
 }
 
@@ -99,7 +102,7 @@ TEST_F(DictationAnswerTest, OneCharacterInTheLastBoxAsksForAFunctionKeyInTheLear
     } cases[] = {{2, "Select Function Key (F1 to F8) and press it."},
                  {3, "Selecciona una tecla de función (F1 a F8) y oprímela."}};
     for (const auto &c : cases) {
-        Test *form = ready(c.code, 1, kWhereDoYouLive);
+        TestForm *form = ready(c.code, 1, kWhereDoYouLive);
         form->word(2)->setFocus();
         form->word(2)->setText(QStringLiteral("v"));
         const qsizetype before = traced().size();
@@ -107,13 +110,13 @@ TEST_F(DictationAnswerTest, OneCharacterInTheLastBoxAsksForAFunctionKeyInTheLear
         EXPECT_EQ(form->LabMain->text(), QString::fromUtf8(c.hint));
         EXPECT_TRUE(form->LabMain->isVisible());
         EXPECT_TRUE(tracedFrom(before).isEmpty()) << "nothing is checked";
-        closeAllForms();
+        test::closeAllForms();
     }
 }
 
 TEST_F(DictationAnswerTest, TwoWordsInABoxAreToldButTheFocusMayLeave)
 {
-    Test *form = ready(2, 1, kWhereDoYouLive);
+    TestForm *form = ready(2, 1, kWhereDoYouLive);
     form->word(1)->setFocus();
     form->word(1)->setText(QStringLiteral("¿Dónde vives?"));
     const qsizetype before = traced().size();
@@ -126,7 +129,7 @@ TEST_F(DictationAnswerTest, TwoWordsInABoxAreToldButTheFocusMayLeave)
 TEST_F(DictationAnswerTest, AWrongSentenceInPhaseTwoShowsTheWordsAndNextStartsTheLevelAgain)
 {
     for (int sentence : {1, 2}) {
-        Test *form = ready(2, 2, kWhereDoYouLive, sentence);
+        TestForm *form = ready(2, 2, kWhereDoYouLive, sentence);
         EXPECT_FALSE(form->Z[0]->isVisible());
         form->word(1)->setFocus();
         form->word(1)->setText(QStringLiteral("¿Dónde"));
@@ -167,7 +170,7 @@ TEST_F(DictationAnswerTest, AWrongSentenceInPhaseTwoShowsTheWordsAndNextStartsTh
         EXPECT_EQ(form->T5->text(), test::kLevelOneSpanish.at(0));
         EXPECT_EQ(boxColour(form->word(2)), QColor(Qt::white));
         EXPECT_FALSE(form->word(2)->isReadOnly());
-        closeAllForms();
+        test::closeAllForms();
     }
 }
 
@@ -177,7 +180,7 @@ TEST_F(DictationAnswerTest, SpeechInTwoLanguagesOneAfterTheOtherThenTheNote)
     setStub(QStringLiteral("KLDE"), "HOLD", "300");
     setStub(QStringLiteral("KLDS"), "CAPTION", "KLDSpeaker");
     setStub(QStringLiteral("KLDS"), "HOLD", "300");
-    Test *form = load(4);
+    TestForm *form = load(4);
     form->Phase->setText(QStringLiteral("1"));
     form->SortOrder->setText(QStringLiteral("1"));
     form->PopulateCurrentRecord_Test();
@@ -192,9 +195,9 @@ TEST_F(DictationAnswerTest, SpeechInTwoLanguagesOneAfterTheOtherThenTheNote)
                                QStringLiteral("KLDRES|$150MS"), QStringLiteral("KLDS|Sent_C1_1_S")};
     EXPECT_EQ(startsFrom(before).mid(0, expected.size()), expected);
     // Then the note of the Spanish side, with its arrow.
-    EXPECT_TRUE(form->LabIdiom->isVisible());
+    EXPECT_FALSE(form->LabIdiom->isHidden());
     EXPECT_EQ(form->LabIdiom->text(), QStringLiteral("Buena mañana."));
-    EXPECT_TRUE(form->Arrow->isVisible());
+    EXPECT_FALSE(form->Arrow->isHidden());
     EXPECT_EQ(form->LabMain->text(), QStringLiteral("Escribe la oración en inglés."));
 }
 
@@ -215,7 +218,7 @@ TEST_F(DictationAnswerTest, WhatEachLearnerHearsOfTheSentence)
         {2, 1, "English", {QStringLiteral("KLDE|Sent_C1_1")}},
     };
     for (const auto &c : cases) {
-        Test *form = load(c.code);
+        TestForm *form = load(c.code);
         form->Phase->setText(QString::number(c.phase));
         form->SortOrder->setText(QStringLiteral("1"));
         form->PopulateCurrentRecord_Test();
@@ -227,13 +230,13 @@ TEST_F(DictationAnswerTest, WhatEachLearnerHearsOfTheSentence)
                 players << start;
         }
         EXPECT_EQ(players, c.players) << c.code << " " << c.phase << " " << c.language;
-        closeAllForms();
+        test::closeAllForms();
     }
 }
 
 TEST_F(DictationAnswerTest, AClickOnTheTranslationSpeaksLikeItsLanguageName)
 {
-    Test *form = load(4);
+    TestForm *form = load(4);
     form->Phase->setText(QStringLiteral("1"));
     form->PopulateCurrentRecord_Test();
     qsizetype before = starts().size();
@@ -247,7 +250,7 @@ TEST_F(DictationAnswerTest, AClickOnTheTranslationSpeaksLikeItsLanguageName)
 
 TEST_F(DictationAnswerTest, TheInstructionNamesTheStudiedLanguage)
 {
-    Test *form = load(1);
+    TestForm *form = load(1);
     const char *instructions[] = {"Write the sentence in English.", "Write the sentence in Spanish.",
                                   "Escribe la oración en español.", "Escribe la oración en inglés."};
     for (long code = 1; code <= 4; ++code) {

@@ -11,6 +11,7 @@
 using namespace kld;
 using namespace kld::conversation;
 using test::inOrder;
+using test::TestForm;
 
 namespace {
 
@@ -18,7 +19,7 @@ class DictationFlowTest : public test::DictationTest {};
 
 TEST_F(DictationFlowTest, AWholeLevelInTwoPhasesThenTheNextLevel)
 {
-    Test *form = load(1, 1, true);
+    TestForm *form = load(1, 1, true);
     EXPECT_TRUE(inOrder(traced(), {QStringLiteral("$LEVEL")})) << traced().join(u' ').toStdString();
     EXPECT_TRUE(starts().contains(QStringLiteral("KLDNBRE|1")));
     EXPECT_FALSE(form->isVisible()) << "the start-up tick shows the form";
@@ -47,7 +48,7 @@ TEST_F(DictationFlowTest, AWholeLevelInTwoPhasesThenTheNextLevel)
         const qsizetype beforeAnswer = traced().size();
         answer(form, form->T5->text());
         EXPECT_TRUE(inOrder(tracedFrom(beforeAnswer), {QStringLiteral("$50MS")}));
-        EXPECT_TRUE(starts().contains(QStringLiteral("KLDCompRES|1,%1").arg(n)));
+        EXPECT_TRUE(starts().contains(QStringLiteral("KLDCOMPRES|1,%1").arg(n)));
     }
     EXPECT_TRUE(traced().contains(QStringLiteral("$TESTPHASE")));
     EXPECT_EQ(form->Phase->text(), QStringLiteral("2"));
@@ -72,7 +73,7 @@ TEST_F(DictationFlowTest, AWholeLevelInTwoPhasesThenTheNextLevel)
 
     const qsizetype tracedBefore = traced().size();
     const qsizetype startsBefore = starts().size();
-    tick(form, form->Timer3, QStringLiteral("New_Level"), 1500, &Test::Timer3_Timer);
+    tick(form, form->Timer3, QStringLiteral("New_Level"), 1500, &TestForm::Timer3_Timer);
     EXPECT_TRUE(inOrder(tracedFrom(tracedBefore), {QStringLiteral("$NEXTLEVEL"), QStringLiteral("$LEVEL")}));
     EXPECT_EQ(startsFrom(startsBefore), QStringList{QStringLiteral("KLDNBRE|2")});
     EXPECT_EQ(form->Phase->text(), QStringLiteral("1"));
@@ -86,7 +87,7 @@ TEST_F(DictationFlowTest, AWholeLevelInTwoPhasesThenTheNextLevel)
 TEST_F(DictationFlowTest, TheFirstShuffleAtSecondZeroStillAsksFiveSentences)
 {
     second = 0;
-    Test *form = load(4);
+    TestForm *form = load(4);
     form->Phase->setText(QStringLiteral("2"));
     form->SplitSentenceNotes();
     QStringList asked;
@@ -102,7 +103,7 @@ TEST_F(DictationFlowTest, TheFirstShuffleAtSecondZeroStillAsksFiveSentences)
 
 TEST_F(DictationFlowTest, TheLastSentenceOfLevelTwentyEndsTheCourse)
 {
-    Test *form = load(1, 20);
+    TestForm *form = load(1, 20);
     startUp(form);
     form->Phase->setText(QStringLiteral("2"));
     form->SortOrder->setText(QStringLiteral("5"));
@@ -133,18 +134,18 @@ TEST_F(DictationFlowTest, EscWhileTheSentenceIsSpokenLeavesOnceTheStepIsDone)
     setStub(QStringLiteral("KLDE"), "HOLD", "400");
     setStub(QStringLiteral("KLD"), "CAPTION", "KLD");
     setStub(QStringLiteral("KLD"), "HOLD", "2000");
-    Test *form = load(1);
+    TestForm *form = load(1);
     startUp(form);
-    tick(form, form->Timer2, QStringLiteral("PlayWave"), 1000, &Test::Timer2_Timer);
+    tick(form, form->Timer2, QStringLiteral("PlayWave"), 1000, &TestForm::Timer2_Timer);
 
     // Esc arrives while KLDE speaks, after the boxes were enabled.
-    QPointer<Test> watched(form);
+    QPointer<TestForm> watched(form);
     std::thread learner([this, form] {
         for (int i = 0; i < 500 && !starts().contains(QStringLiteral("KLDE|Sent_C1_1")); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         QApplication::postEvent(form->Word[0], new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
-    tick(form, form->Timer2, QStringLiteral("FieldsShow"), 100, &Test::Timer2_Timer);
+    tick(form, form->Timer2, QStringLiteral("FieldsShow"), 100, &TestForm::Timer2_Timer);
     learner.join();
     ASSERT_FALSE(watched.isNull());
     EXPECT_FALSE(forms::programEnded()) << "the step finishes first";

@@ -5,6 +5,7 @@
 
 using namespace kld;
 using namespace kld::conversation;
+using test::TestForm;
 
 namespace {
 
@@ -12,9 +13,9 @@ const QString kThreeWords = QStringLiteral("Yo vivo cerca.");
 
 class DictationKeysTest : public test::DictationTest {
 protected:
-    Test *ready(long learnerCode)
+    TestForm *ready(long learnerCode)
     {
-        Test *form = load(learnerCode);
+        TestForm *form = load(learnerCode);
         startUp(form);
         form->T5->setText(kThreeWords);
         form->ParseWords();
@@ -23,7 +24,7 @@ protected:
     }
 
     // Puts the text into the box and the focus there, the caret at the end.
-    static QLineEdit *inBox(Test *form, int index, const QString &text)
+    static QLineEdit *inBox(TestForm *form, int index, const QString &text)
     {
         QLineEdit *box = form->word(index);
         box->setFocus();
@@ -71,12 +72,12 @@ TEST_F(DictationKeysTest, FunctionKeysPutTheSpanishLettersAndMarksIntoTheBox)
         {2, "viv", {Qt::Key_F10, Qt::Key_F11}, "viv"},
     };
     for (const auto &c : cases) {
-        Test *form = ready(2);
+        TestForm *form = ready(2);
         QLineEdit *box = inBox(form, c.box, QString::fromUtf8(c.before));
         for (int key : c.keys)
             press(box, key);
         EXPECT_EQ(box->text(), QString::fromUtf8(c.after)) << c.before << " box " << c.box;
-        closeAllForms();
+        test::closeAllForms();
     }
 }
 
@@ -90,18 +91,18 @@ TEST_F(DictationKeysTest, TheApostropheAccentsForLearnersOfSpanishAndIsTypedForL
         {2, "man", "mañ"}, {3, "cafe", "café"}, {2, "vivO", "vivó"}, {2, "t", "t'"}, {1, "don", "don'"},
     };
     for (const auto &c : cases) {
-        Test *form = ready(c.code);
+        TestForm *form = ready(c.code);
         QLineEdit *box = inBox(form, 2, QString::fromUtf8(c.before));
         press(box, Qt::Key_Apostrophe, QStringLiteral("'"));
         EXPECT_EQ(box->text(), QString::fromUtf8(c.after)) << c.code << " " << c.before;
         EXPECT_EQ(box->cursorPosition(), box->text().size());
-        closeAllForms();
+        test::closeAllForms();
     }
 }
 
 TEST_F(DictationKeysTest, OnlyLettersAndTheSentenceMarksAreTyped)
 {
-    Test *form = ready(1);
+    TestForm *form = ready(1);
     QLineEdit *box = inBox(form, 2, {});
     type(box, QStringLiteral("vi7v-o;,"));
     press(box, Qt::Key_Eacute, QStringLiteral("é"));
@@ -115,7 +116,7 @@ TEST_F(DictationKeysTest, OnlyLettersAndTheSentenceMarksAreTyped)
 
 TEST_F(DictationKeysTest, SpaceReplaysOutsideTheBoxesAndDoesNothingInOne)
 {
-    Test *form = ready(1);
+    TestForm *form = ready(1);
     QLineEdit *box = inBox(form, 1, QStringLiteral("Yo"));
     qsizetype before = starts().size();
     press(box, Qt::Key_Space, QStringLiteral(" "));
@@ -130,7 +131,7 @@ TEST_F(DictationKeysTest, SpaceReplaysOutsideTheBoxesAndDoesNothingInOne)
 
 TEST_F(DictationKeysTest, WhileARecordingPlaysEveryKeyIsDropped)
 {
-    Test *form = ready(2);
+    TestForm *form = ready(2);
     QLineEdit *box = inBox(form, 2, QStringLiteral("viv"));
     state().Busy = true;
     const qsizetype before = traced().size();
@@ -152,7 +153,7 @@ TEST_F(DictationKeysTest, WhileARecordingPlaysEveryKeyIsDropped)
 
 TEST_F(DictationKeysTest, TheArrowsAndBackspaceMoveBetweenTheBoxesAtTheirEdges)
 {
-    Test *form = ready(2);
+    TestForm *form = ready(2);
     QLineEdit *second = inBox(form, 2, QStringLiteral("vivo"));
     second->setCursorPosition(0);
     press(second, Qt::Key_Left);
@@ -178,12 +179,12 @@ TEST_F(DictationKeysTest, TheArrowsAndBackspaceMoveBetweenTheBoxesAtTheirEdges)
 TEST_F(DictationKeysTest, TheKeypadEnterChecksLikeReturn)
 {
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        Test *form = ready(2);
+        TestForm *form = ready(2);
         QLineEdit *box = inBox(form, 1, QStringLiteral("yo"));
         const qsizetype before = traced().size();
         press(box, key, QStringLiteral("\r"), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_TRUE(tracedFrom(before).contains(QStringLiteral("$CAPITALIZE"))) << key;
-        closeAllForms();
+        test::closeAllForms();
     }
 }
 
