@@ -184,7 +184,8 @@ void Test::SetHeaderCaptions(const QString &mode)
 {
     if (mode == QLatin1String("Startup"))
         setHeaderWords();
-    placeHeader(phase() == 2 ? 140 : 204);
+    // Phase 2 shows no sentence row: the header rises, to just under the background's title.
+    placeHeader(phase() == 2 ? 160 : 204);
 }
 
 void Test::placeHeader(int firstRowTop)

@@ -23,6 +23,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace kld::conversation {
 
 using platform::RuntimeError;
@@ -119,6 +121,10 @@ void Test::Form_Load()
         EndWithoutLearner();
         return;
     }
+    // A learner who never started was just given level 1 in the data file; the label still reads
+    // the 0 it found, and the level would be announced as 0.
+    if (number(Level1) == 0)
+        Level1->setText(QString::number(std::max(state().CurrentLevel, 1)));
     MaxLevel->setText(QString::number(kLastLevel));
     SetLearnerFlags();
     platform::setCourseTitleSpanish(spanishInterface());

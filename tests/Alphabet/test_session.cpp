@@ -11,7 +11,7 @@
 #include "shared/data/passwords.h"
 #include "support/data_fixture.h"
 #include "support/scoped_env.h"
-#include "support/x_server.h"
+#include "support/session.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -31,101 +31,14 @@ using namespace kld;
 
 namespace {
 
-constexpr int kGenerousMs = 60000; // only a hung program takes this long, even on a busy machine
+using test::endAll;
+using test::installProgram;
+using test::kGenerousMs;
+using test::waitFor;
+
+
 // The middle of the logon's password box, on its window.
 constexpr QPoint kPasswordBox((6885 + 3600 / 2) / 15, (5310 + 420 / 2) / 15);
-
-bool waitFor(const std::function<bool()> &condition, int boundMs = kGenerousMs)
-{
-    const QDeadlineTimer deadline(boundMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-// An X server for one test, on a display number it picks itself.
-// The test's own X server, driven as a learner drives the screen.
-class XServer : public test::XServer {
-public:
-    // The shown window of the process; empty when it shows none within the bound.
-    QString windowOf(qint64 pid) const
-    {
-        QString window;
-        waitFor([&] {
-            window = windowsOf(pid).value(0);
-            return !window.isEmpty();
-        });
-        return window;
-    }
-
-    // Gives the keyboard to the process's window, then presses the keys.
-    bool keys(qint64 pid, const QStringList &keys) const
-    {
-        const QString window = windowOf(pid);
-        if (window.isEmpty())
-            return false;
-        run("xdotool", {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        this->keys(keys);
-        return true;
-    }
-
-    // Clicks the point of the process's window, from its top left corner.
-    bool click(qint64 pid, QPoint at) const
-    {
-        const QString window = windowOf(pid);
-        if (window.isEmpty())
-            return false;
-        const QPoint point = geometry(window).topLeft() + at;
-        run("xdotool", {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
-                        QStringLiteral("click"), QStringLiteral("1")});
-        return true;
-    }
-
-    // Presses the keys wherever the keyboard is (an open list takes them).
-    void keys(const QStringList &keys) const
-    {
-        run("xdotool", QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys);
-    }
-
-    void screenshot(const QString &name) const
-    {
-        const QString folder = qEnvironmentVariable("KLD_TEST_SCREENSHOT_DIR");
-        if (!folder.isEmpty() && !test::toolPath("import").isEmpty())
-            run("import", {QStringLiteral("-window"), QStringLiteral("root"), QDir(folder).filePath(name + QStringLiteral(".png"))});
-    }
-};
-
-// The running processes of a program of the course folder.
-QList<qint64> running(const QString &program)
-{
-    const QString path = QFileInfo(platform::programPath(program)).canonicalFilePath();
-    QList<qint64> pids;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (number && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(entry)) == path)
-            pids.append(pid);
-    }
-    return pids;
-}
-
-void endAll(const QString &program)
-{
-    for (const qint64 pid : running(program))
-        ::kill(pid_t(pid), SIGTERM);
-    waitFor([&] { return running(program).isEmpty(); });
-}
-
-bool install(const char *program, const char *bundle, const QString &name)
-{
-    const QString installed = platform::programPath(name + QStringLiteral(".lge"));
-    return QFile::copy(QString::fromLatin1(program), installed)
-        && QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-        && QFile::copy(QString::fromLatin1(bundle), platform::programPath(name + QStringLiteral(".rcc")));
-}
 
 struct Session {
     long code;
@@ -143,9 +56,9 @@ protected:
         }
         DataFileTest::SetUp();
         test::isolateCaptions();
-        ASSERT_TRUE(install(KLD_MAIN_PROGRAM, KLD_MAIN_BUNDLE, QStringLiteral("KLD")));
-        ASSERT_TRUE(install(KLD_ALPHABET_PROGRAM, KLD_ALPHABET_BUNDLE, QStringLiteral("KLDA")));
-        ASSERT_TRUE(install(KLD_ALPHABET_PLAYER, KLD_ALPHABET_PLAYER_BUNDLE, QStringLiteral("KLDAF")));
+        ASSERT_TRUE(installProgram(KLD_MAIN_PROGRAM, KLD_MAIN_BUNDLE, QStringLiteral("KLD")));
+        ASSERT_TRUE(installProgram(KLD_ALPHABET_PROGRAM, KLD_ALPHABET_BUNDLE, QStringLiteral("KLDA")));
+        ASSERT_TRUE(installProgram(KLD_ALPHABET_PLAYER, KLD_ALPHABET_PLAYER_BUNDLE, QStringLiteral("KLDAF")));
         addUser(100, QStringLiteral("Admin Uno"), 1, true);
         addUser(7, QStringLiteral("Lucía Gómez"), GetParam().code, false);
         ASSERT_TRUE(data::setUserPassword(7, QStringLiteral("Clave7")));
@@ -204,7 +117,7 @@ QStringList withPauses(const QStringList &requests)
 TEST_P(AlphabetSession, ALearnerChoosesTheAlphabetHearsLettersPausesAndLeaves)
 {
     const Session &s = GetParam();
-    const XServer x;
+    const test::LearnerScreen x;
     ASSERT_FALSE(x.display().isEmpty());
     const test::ScopedEnv display("DISPLAY", x.display().toUtf8());
     const test::ScopedEnv platformName("QT_QPA_PLATFORM", "xcb");
@@ -226,8 +139,8 @@ TEST_P(AlphabetSession, ALearnerChoosesTheAlphabetHearsLettersPausesAndLeaves)
     if (listOpen)
         x.keys({QStringLiteral("Return")});
     ASSERT_TRUE(waitFor([] { return platform::captionExists(QStringLiteral("KLDAPP")); }));
-    ASSERT_TRUE(waitFor([&] { return !running(QStringLiteral("KLDA.lge")).isEmpty(); }));
-    const qint64 alphabet = running(QStringLiteral("KLDA.lge")).first();
+    ASSERT_TRUE(waitFor([&] { return !test::runningPrograms(QStringLiteral("KLDA.lge")).isEmpty(); }));
+    const qint64 alphabet = test::runningPrograms(QStringLiteral("KLDA.lge")).first();
     EXPECT_TRUE(waitFor([&] { return kld.hasExited(); })) << "the main program ends once the alphabet starts";
     const int before = int(trace().size()); // the logon's own prompts
 
@@ -252,7 +165,7 @@ TEST_P(AlphabetSession, ALearnerChoosesTheAlphabetHearsLettersPausesAndLeaves)
 
     // Esc: back to the main program's logon.
     ASSERT_TRUE(x.keys(alphabet, {QStringLiteral("Escape")}));
-    EXPECT_TRUE(waitFor([&] { return running(QStringLiteral("KLDA.lge")).isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return test::runningPrograms(QStringLiteral("KLDA.lge")).isEmpty(); }));
     EXPECT_TRUE(waitFor([] { return platform::captionExists(QStringLiteral("KLD_Logon")); }));
     EXPECT_FALSE(platform::captionExists(QStringLiteral("KLDAPP")));
 }

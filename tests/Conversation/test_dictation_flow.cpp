@@ -83,6 +83,16 @@ TEST_F(DictationFlowTest, AWholeLevelInTwoPhasesThenTheNextLevel)
     EXPECT_TRUE(shownBoxes().isEmpty()) << shownBoxes().join(u'\n').toStdString();
 }
 
+// A learner who never started is stored at level 1 and hears level 1 announced, not 0.
+TEST_F(DictationFlowTest, ANewLearnerStartsAtLevelOne)
+{
+    TestForm *form = load(3, 0);
+    EXPECT_EQ(form->Level1->text(), QStringLiteral("1"));
+    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLDNBRS|1")});
+    EXPECT_EQ(learnerColumn(QStringLiteral("ConvStartLevel")).toInt(), 1);
+    EXPECT_EQ(form->FilePrefix->text(), QStringLiteral("C1_1"));
+}
+
 // A first shuffle whose second chooses no order keeps the starting order: five real sentences.
 TEST_F(DictationFlowTest, TheFirstShuffleAtSecondZeroStillAsksFiveSentences)
 {
