@@ -1,0 +1,196 @@
+// bench_kldc_startup: the conversation program KLDC, installed with KLDRES and KLDNBRE in a course
+// folder of its own with one learner at level 1, from its start to its test form on the screen
+// ($DISPLAY, Xvfb in scripts/benchmarks.sh), beside a bare Qt program's start to its one window.
+// Sound goes to SDL's disk driver without delay. The form shows itself by a timer 1000 ms after its
+// load, so the figure is also given less those 1000 ms. KLDC starts other programs on the way (KLDRES
+// for each pause and prompt and for the level text, KLDNBRE for the level's number): they are counted
+// from the sound trace, and KLDRES's own start-to-exit for "$10MS" and "Txt_C1" is measured here too.
+// Aim: less the 1000 ms, no more than twice the bare window plus, for each program started, KLDRES's
+// figure ("$10MS" for a recording or pause, "Txt_C1" for the level text). The window is found by
+// polling xdotool every 10 ms. Prints; never fails.
+#include "bench_process.h"
+
+#include "data_file_builder.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/sound.h"
+#include "shared/data/data_access.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+using namespace kld;
+using namespace kld::bench;
+
+namespace {
+
+constexpr int kRounds = 7;
+constexpr double kShowTimerMs = 1000;
+const QString kPassword = QStringLiteral("Bench4Kldc");
+
+struct Sample {
+    double toWindowMs = -1;
+    int recordings = 0; // KLDRES recordings and the number, one program start each
+};
+
+bool windowShown(const QString &xdotool, qint64 pid)
+{
+    QProcess search;
+    search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                           QString::number(pid)});
+    search.waitForFinished(5000);
+    return !search.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// Starts the program and times it to its first shown window; then ends it.
+double toWindow(const QString &xdotool, const std::vector<std::string> &command,
+                const std::vector<std::string> &environment)
+{
+    std::vector<char *> argv;
+    for (const std::string &arg : command)
+        argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (const std::string &setting : environment)
+        envp.push_back(const_cast<char *>(setting.c_str()));
+    envp.push_back(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    double ms = -1;
+    while (clock.elapsed() < 30000) {
+        if (windowShown(xdotool, pid)) {
+            ms = double(clock.nsecsElapsed()) / 1e6;
+            break;
+        }
+        QThread::msleep(10);
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return ms;
+}
+
+bool copyProgram(const char *program, const char *bundle, const QString &name)
+{
+    const QString installed = platform::programPath(name + QStringLiteral(".lge"));
+    return QFile::copy(QString::fromLatin1(program), installed)
+        && QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        && QFile::copy(QString::fromLatin1(bundle), platform::programPath(name + QStringLiteral(".rcc")));
+}
+
+bool addLearner()
+{
+    data::Recordset users;
+    data::GetRS(QStringLiteral("SELECT * FROM Users"), users);
+    users.AddNew();
+    users["UserID"] = 7;
+    users["FullName"] = QStringLiteral("Owen Price");
+    users["UserName"] = QStringLiteral("Owen Price");
+    users["LearningLanguage"] = 1;
+    users["ConvStartLevel"] = 1;
+    users.Update();
+    data::Recordset handOver;
+    data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), handOver);
+    if (handOver.RecordCount() == 0)
+        handOver.AddNew();
+    handOver["LastUserName"] = QStringLiteral("Owen Price");
+    handOver["UserID"] = 7;
+    handOver.Update();
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("bench_kldc_startup: needs an X display and xdotool\n");
+        return 0;
+    }
+    QTemporaryDir course;
+    qputenv(platform::kCourseDirVariable, course.path().toUtf8());
+    qputenv(platform::kDataPasswordVariable, kPassword.toUtf8());
+    QDir().mkpath(platform::programFolder());
+    QString error;
+    if (!tools::buildDataFile(QStringLiteral(KLD_SOURCE_DATA_DIR), platform::dataFilePath(), kPassword, false, &error)
+        || !addLearner() || !copyProgram(KLD_BENCH_KLDC, KLD_BENCH_KLDC_BUNDLE, QStringLiteral("KLDC"))
+        || !copyProgram(KLD_BENCH_KLDRES, KLD_BENCH_KLDRES_BUNDLE, QStringLiteral("KLDRES"))
+        || !copyProgram(KLD_BENCH_KLDNBRE, KLD_BENCH_KLDNBRE_BUNDLE, QStringLiteral("KLDNBRE"))) {
+        std::printf("bench_kldc_startup: the course folder could not be laid out %s\n", qPrintable(error));
+        return 0;
+    }
+
+    const QString trace = course.filePath(QStringLiteral("trace.txt"));
+    std::vector<std::string> environment = diskAudioEnvironment(course.filePath(QStringLiteral("out.raw")).toStdString());
+    environment.push_back(std::string(platform::kCourseDirVariable) + "=" + course.path().toStdString());
+    environment.push_back(std::string(platform::kDataPasswordVariable) + "=" + kPassword.toStdString());
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
+    std::vector<std::string> traced = environment;
+    traced.push_back(std::string(platform::kSoundTraceVariable) + "=" + trace.toStdString());
+
+    const std::string kldc = platform::programPath(QStringLiteral("KLDC.lge")).toStdString();
+    const std::string kldres = platform::programPath(QStringLiteral("KLDRES.lge")).toStdString();
+    std::vector<double> kldcMs;
+    std::vector<double> bareMs;
+    int recordings = 0;
+    toWindow(xdotool, {KLD_BENCH_BARE_WINDOW}, environment); // warm-up
+    for (int round = 0; round < kRounds; ++round) {
+        QFile::remove(trace);
+        const double ms = toWindow(xdotool, {kldc}, traced);
+        if (ms >= 0)
+            kldcMs.push_back(ms);
+        QFile file(trace);
+        if (file.open(QIODevice::ReadOnly))
+            recordings = int(file.readAll().count('\n'));
+        const double bare = toWindow(xdotool, {KLD_BENCH_BARE_WINDOW}, environment);
+        if (bare >= 0)
+            bareMs.push_back(bare);
+    }
+    Series pause;
+    Series text;
+    for (int i = 0; i < 15; ++i) {
+        pause.add(runOnce({kldres, "$10MS"}, environment));
+        text.add(runOnce({kldres, "Txt_C1"}, environment));
+    }
+    const Figures pauseFigures = pause.figures();
+    const Figures textFigures = text.figures();
+
+    const double kldcMedian = median(kldcMs);
+    const double bareMedian = median(bareMs);
+    const double aim = 2 * bareMedian + recordings * pauseFigures.median + textFigures.median;
+    std::printf("bench_kldc_startup: KLDC from its start to its test form on the screen, %d rounds, "
+                "SDL_AUDIODRIVER=disk and SDL_DISKAUDIODELAY=0\n",
+                kRounds);
+    std::printf("  KLDC to its test form            median %7.1f ms (less the form's 1000 ms timer: %7.1f ms)\n",
+                kldcMedian, kldcMedian - kShowTimerMs);
+    std::printf("  programs started meanwhile       %d (KLDRES for %d recordings and the number player, "
+                "KLDRES for the level text)\n",
+                recordings + 1, recordings > 0 ? recordings - 1 : 0);
+    std::printf("  bare Qt window to its window     median %7.1f ms\n", bareMedian);
+    print("KLDRES \"$10MS\" start to exit", pauseFigures);
+    print("KLDRES \"Txt_C1\" start to exit", textFigures);
+    std::printf("  aim: %.1f ms or less (twice the bare window, plus %d x \"$10MS\" and one \"Txt_C1\"): %s\n", aim,
+                recordings, kldcMedian - kShowTimerMs <= aim ? "met" : "not met");
+    return 0;
+}
