@@ -8,12 +8,14 @@
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "shared/data/data_access.h"
+#include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/message_box.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QWidget>
 
 #include <csignal>
@@ -44,6 +46,34 @@ void closeAllForms()
         widget->deleteLater();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
+}
+
+void expectReadableAndApart(const QWidget &form, int atLeast)
+{
+    const QWidget *background = forms::control(&form, QStringLiteral("FormPic"));
+    QList<QWidget *> shown;
+    for (QWidget *control : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control != background && control->isVisibleTo(&form))
+            shown << control;
+    }
+    ASSERT_GE(shown.size(), atLeast);
+    for (QWidget *control : shown) {
+        EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
+        for (QWidget *other : shown) {
+            if (other != control && control->objectName() < other->objectName()) {
+                EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                    << control->objectName().toStdString() << " and " << other->objectName().toStdString();
+            }
+        }
+        auto *label = qobject_cast<QLabel *>(control);
+        if (!label || label->text().isEmpty())
+            continue;
+        // The room the text needs, its padding included, within the label's size.
+        const QSize needed = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                               : label->sizeHint();
+        EXPECT_LE(needed.width(), label->width()) << label->objectName().toStdString() << ": " << label->text().toStdString();
+        EXPECT_LE(needed.height(), label->height()) << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
 }
 
 void ConversationTest::SetUp()

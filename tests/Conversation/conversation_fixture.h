@@ -69,6 +69,10 @@ private:
 // Closes every loaded form and runs the deferred deletes.
 void closeAllForms();
 
+// The form as the learner sees it: at least `atLeast` controls shown besides the background, each
+// within the form, none over another, every label's text within its label.
+void expectReadableAndApart(const QWidget &form, int atLeast);
+
 // A lesson form as the routines meet it: the base's controls, the sentence it was asked to speak.
 class LessonUnderTest : public conversation::LessonForm {
 public:

@@ -62,8 +62,9 @@ TEST_F(DictationAnswerTest, TheBoxesOfAQuestionAreCheckedForItsMarksAndItsCapita
         EXPECT_EQ(tracedFrom(before).contains(prompt), !prompt.isEmpty()) << c.typed;
         EXPECT_EQ(form->focusWidget() == box, c.keepsFocus) << c.typed;
         EXPECT_EQ(box->selectionStart(), c.selectionStart) << c.typed;
-        if (c.caret >= 0)
+        if (c.caret >= 0) {
             EXPECT_EQ(box->cursorPosition(), c.caret) << c.typed;
+        }
         test::closeAllForms();
     }
 }

@@ -93,6 +93,27 @@ TEST_F(DictationFlowTest, ANewLearnerStartsAtLevelOne)
     EXPECT_EQ(form->FilePrefix->text(), QStringLiteral("C1_1"));
 }
 
+// A learner with translations at a seven-word sentence with a note: the words above their boxes, both
+// rows, the note, the header and the buttons, each readable and none over another.
+TEST_F(DictationFlowTest, TheFormShowsEveryTextReadablyAndNothingOverlaps)
+{
+    TestForm *form = load(4);
+    startUp(form);
+    presentSentence(form);
+    form->T5->setText(QStringLiteral("We are going to the beach today."));
+    form->ParseWords();
+    form->EnableWordBoxes(true);
+    form->SpanishNotes[1] = QStringLiteral("LITER Una buena mañana para todos.");
+    form->SpeakPhrase(QStringLiteral("None"));
+    ASSERT_FALSE(form->LabIdiom->isHidden());
+    ASSERT_FALSE(form->Word[6]->isHidden());
+    test::expectReadableAndApart(*form, 30);
+    const QString screenshot = qEnvironmentVariable("KLDC_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        EXPECT_TRUE(form->grab().save(screenshot));
+    }
+}
+
 // A first shuffle whose second chooses no order keeps the starting order: five real sentences.
 TEST_F(DictationFlowTest, TheFirstShuffleAtSecondZeroStillAsksFiveSentences)
 {

@@ -78,33 +78,12 @@ TEST_F(ScreenTest, ALessonFormAtLevelOneShowsEveryTextReadablyAndNothingOverlaps
     ASSERT_FALSE(form.LabIdiom->isHidden()) << "the Spanish-side note of a code-4 learner";
     ASSERT_FALSE(form.T1->isHidden());
 
-    // Every visible control of the form but the background itself.
-    QList<QWidget *> shown;
-    for (QWidget *control : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (control != form.FormPic && control->isVisibleTo(&form))
-            shown << control;
-    }
-    ASSERT_GE(shown.size(), 25);
-    for (QWidget *control : shown) {
-        EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
-        for (QWidget *other : shown) {
-            if (other != control && control->objectName() < other->objectName())
-                EXPECT_FALSE(control->geometry().intersects(other->geometry()))
-                    << control->objectName().toStdString() << " and " << other->objectName().toStdString();
-        }
-        auto *label = qobject_cast<QLabel *>(control);
-        if (!label || label->text().isEmpty())
-            continue;
-        // The room the text needs, its padding included, within the label's size.
-        const QSize needed = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
-                                               : label->sizeHint();
-        EXPECT_LE(needed.width(), label->width()) << label->objectName().toStdString() << ": " << label->text().toStdString();
-        EXPECT_LE(needed.height(), label->height()) << label->objectName().toStdString() << ": " << label->text().toStdString();
-    }
+    test::expectReadableAndApart(form, 25);
 
     const QString screenshot = qEnvironmentVariable("KLDC_SCREENSHOT");
-    if (!screenshot.isEmpty())
+    if (!screenshot.isEmpty()) {
         EXPECT_TRUE(form.grab().save(screenshot));
+    }
 }
 
 } // namespace
