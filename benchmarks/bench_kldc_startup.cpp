@@ -54,18 +54,10 @@ bool windowShown(const QString &xdotool, qint64 pid)
 double toWindow(const QString &xdotool, const std::vector<std::string> &command,
                 const std::vector<std::string> &environment)
 {
-    std::vector<char *> argv;
-    for (const std::string &arg : command)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char *> envp;
-    for (const std::string &setting : environment)
-        envp.push_back(const_cast<char *>(setting.c_str()));
-    envp.push_back(nullptr);
     QElapsedTimer clock;
     clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+    const pid_t pid = spawn(command, environment);
+    if (pid == 0)
         return -1;
     double ms = -1;
     while (clock.elapsed() < 30000) {

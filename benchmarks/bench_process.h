@@ -42,7 +42,8 @@ inline std::vector<std::string> diskAudioEnvironment(const std::string &output)
     return environment;
 }
 
-inline Run runOnce(const std::vector<std::string> &command, const std::vector<std::string> &environment)
+// Starts the command with that environment, its error output thrown away; 0 when it could not start.
+inline pid_t spawn(const std::vector<std::string> &command, const std::vector<std::string> &environment)
 {
     std::vector<char *> argv;
     for (const std::string &arg : command)
@@ -56,12 +57,18 @@ inline Run runOnce(const std::vector<std::string> &command, const std::vector<st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : 0;
+}
+
+inline Run runOnce(const std::vector<std::string> &command, const std::vector<std::string> &environment)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = spawn(command, environment);
     Run run;
-    if (spawned != 0)
+    if (pid == 0)
         return run;
     int status = 0;
     struct rusage usage {};

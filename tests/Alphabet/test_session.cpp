@@ -9,7 +9,7 @@
 #include "platform/sound.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
-#include "support/data_fixture.h"
+#include "support/session_fixture.h"
 #include "support/scoped_env.h"
 #include "support/session.h"
 
@@ -37,8 +37,6 @@ using test::kGenerousMs;
 using test::waitFor;
 
 
-// The middle of the logon's password box, on its window.
-constexpr QPoint kPasswordBox((6885 + 3600 / 2) / 15, (5310 + 420 / 2) / 15);
 
 struct Session {
     long code;
@@ -46,7 +44,7 @@ struct Session {
     QStringList b;      // what "b" brings
 };
 
-class AlphabetSession : public test::DataFileTest, public ::testing::WithParamInterface<Session> {
+class AlphabetSession : public test::SessionTest, public ::testing::WithParamInterface<Session> {
 protected:
     void SetUp() override
     {
@@ -54,7 +52,7 @@ protected:
             if (test::toolPath(needed).isEmpty())
                 GTEST_SKIP() << needed << " is not installed";
         }
-        DataFileTest::SetUp();
+        SessionTest::SetUp();
         test::isolateCaptions();
         ASSERT_TRUE(installProgram(KLD_MAIN_PROGRAM, KLD_MAIN_BUNDLE, QStringLiteral("KLD")));
         ASSERT_TRUE(installProgram(KLD_ALPHABET_PROGRAM, KLD_ALPHABET_BUNDLE, QStringLiteral("KLDA")));
@@ -62,42 +60,14 @@ protected:
         addUser(100, QStringLiteral("Admin Uno"), 1, true);
         addUser(7, QStringLiteral("Lucía Gómez"), GetParam().code, false);
         ASSERT_TRUE(data::setUserPassword(7, QStringLiteral("Clave7")));
-        data::Recordset prefs;
-        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
-        prefs.AddNew();
-        prefs["LastUserName"] = QStringLiteral("Lucía Gómez");
-        prefs["UserID"] = 7;
-        prefs.Update();
+        setLastUser(QStringLiteral("Lucía Gómez"), 7);
     }
     void TearDown() override
     {
         for (const char *program : {"KLD.lge", "KLDA.lge", "KLDAF.lge"})
             endAll(QString::fromLatin1(program));
-        DataFileTest::TearDown();
+        SessionTest::TearDown();
     }
-
-    void addUser(qint64 id, const QString &name, long code, bool admin)
-    {
-        data::Recordset rs;
-        data::GetRS(QStringLiteral("SELECT * FROM Users"), rs);
-        rs.AddNew();
-        rs["UserID"] = id;
-        rs["FullName"] = name;
-        rs["UserName"] = name;
-        rs["IsAdmin"] = admin ? 1 : 0;
-        rs["LearningLanguage"] = qlonglong(code);
-        rs.Update();
-    }
-
-    QStringList trace() const
-    {
-        QFile file(tracePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-    const QString tracePath = course.path() + QStringLiteral("/trace.txt");
 };
 
 void PrintTo(const Session &session, std::ostream *out)
@@ -119,21 +89,15 @@ TEST_P(AlphabetSession, ALearnerChoosesTheAlphabetHearsLettersPausesAndLeaves)
     const Session &s = GetParam();
     const test::LearnerScreen x;
     ASSERT_FALSE(x.display().isEmpty());
-    const test::ScopedEnv display("DISPLAY", x.display().toUtf8());
-    const test::ScopedEnv platformName("QT_QPA_PLATFORM", "xcb");
-    const test::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    const test::ScopedEnv soundTrace(platform::kSoundTraceVariable, QFile::encodeName(tracePath));
-    const test::ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    const test::SessionEnvironment environment(x, tracePath);
 
     // The learner logs on and chooses the lesson list's second entry, the alphabet.
-    const platform::StartedProgram kld = platform::startProgram(platform::programPath(QStringLiteral("KLD.lge")), {});
-    ASSERT_TRUE(waitFor([] { return platform::captionExists(QStringLiteral("KLD_Logon")); }));
-    ASSERT_TRUE(x.click(kld.pid(), kPasswordBox));
-    ASSERT_TRUE(x.keys(kld.pid(), {QStringLiteral("C"), QStringLiteral("l"), QStringLiteral("a"), QStringLiteral("v"),
-                                   QStringLiteral("e"), QStringLiteral("7"), QStringLiteral("Return")}));
-    // The thanks are said (the password is right), then the lesson list drops open: Down marks the
+    const platform::StartedProgram kld = logOn(x, {QStringLiteral("C"), QStringLiteral("l"), QStringLiteral("a"),
+                                                   QStringLiteral("v"), QStringLiteral("e"), QStringLiteral("7"),
+                                                   QStringLiteral("Return")});
+    ASSERT_FALSE(HasFailure());
+    // Once the thanks are said (the password is right) the lesson list drops open: Down marks the
     // alphabet, Return chooses it. (A list that stays closed takes its choice from Down alone.)
-    ASSERT_TRUE(waitFor([&] { return trace().join(u' ').contains(QStringLiteral("$THANKYOU")); }));
     const bool listOpen = waitFor([&] { return x.windowsOf(kld.pid()).size() > 1; }, 20000);
     x.keys({QStringLiteral("Down")});
     if (listOpen)

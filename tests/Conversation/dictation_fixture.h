@@ -3,6 +3,7 @@
 // the sound trace), stand-ins for the players and the main program (their starts logged), the
 // shuffle's clock set by the test, and the form's timers driven by the test one tick at a time.
 #include "conversation_fixture.h"
+#include "support/session.h"
 
 #include "conversation_state.h"
 #include "test_form.h"
@@ -123,17 +124,6 @@ protected:
     int second = 45;
 };
 
-// True when the names come in this order within the list (others may stand between).
-inline bool inOrder(const QStringList &list, const QStringList &names)
-{
-    qsizetype at = 0;
-    for (const QString &name : names) {
-        at = list.indexOf(name, at);
-        if (at < 0)
-            return false;
-        ++at;
-    }
-    return true;
-}
+using test::inOrder;
 
 } // namespace kld::test

@@ -9,7 +9,7 @@
 #include "platform/sound.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
-#include "support/data_fixture.h"
+#include "support/session_fixture.h"
 #include "support/scoped_env.h"
 #include "support/session.h"
 
@@ -21,17 +21,17 @@
 #include <gtest/gtest.h>
 
 using namespace kld;
+using test::inOrder;
 using test::waitFor;
 
 namespace {
 
-// The middle of the logon's password box, and of the test's Listen/Next button, on their windows.
-constexpr QPoint kPasswordBox((6885 + 3600 / 2) / 15, (5310 + 420 / 2) / 15);
+// The middle of the test's Listen/Next button, on its window.
 constexpr QPoint kListenButton((360 + 780 / 2) / 15, (10095 - 240 - 780 / 2) / 15);
 
 const char *const kPrograms[] = {"KLD.lge", "KLDC.lge", "KLDRES.lge", "KLDE.lge", "KLDNBRE.lge", "KLDCompRES.lge"};
 
-class DictationSession : public test::DataFileTest {
+class DictationSession : public test::SessionTest {
 protected:
     void SetUp() override
     {
@@ -39,7 +39,7 @@ protected:
             if (test::toolPath(needed).isEmpty())
                 GTEST_SKIP() << needed << " is not installed";
         }
-        DataFileTest::SetUp();
+        SessionTest::SetUp();
         const struct {
             const char *program;
             const char *bundle;
@@ -55,39 +55,13 @@ protected:
         addUser(100, QStringLiteral("Admin Uno"), 1, true);
         addUser(7, QStringLiteral("Owen Price"), 1, false);
         ASSERT_TRUE(data::setUserPassword(7, QStringLiteral("Clave7")));
-        data::Recordset prefs;
-        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
-        prefs.AddNew();
-        prefs["LastUserName"] = QStringLiteral("Owen Price");
-        prefs["UserID"] = 7;
-        prefs.Update();
+        setLastUser(QStringLiteral("Owen Price"), 7);
     }
     void TearDown() override
     {
         for (const char *program : kPrograms)
             test::endAll(QString::fromLatin1(program));
-        DataFileTest::TearDown();
-    }
-
-    void addUser(qint64 id, const QString &name, long code, bool admin)
-    {
-        data::Recordset rs;
-        data::GetRS(QStringLiteral("SELECT * FROM Users"), rs);
-        rs.AddNew();
-        rs["UserID"] = id;
-        rs["FullName"] = name;
-        rs["UserName"] = name;
-        rs["IsAdmin"] = admin ? 1 : 0;
-        rs["LearningLanguage"] = qlonglong(code);
-        rs.Update();
-    }
-
-    QStringList trace() const
-    {
-        QFile file(tracePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        SessionTest::TearDown();
     }
 
     // Waits until the sentence has been spoken (KLDE's recording and its closing pause) and the
@@ -111,40 +85,19 @@ protected:
             x.keys({QStringLiteral("Return")});
         }
     }
-
-    const QString tracePath = course.path() + QStringLiteral("/trace.txt");
 };
-
-// True when the names come in this order within the list (others may stand between).
-bool inOrder(const QStringList &list, const QStringList &names)
-{
-    qsizetype at = 0;
-    for (const QString &name : names) {
-        at = list.indexOf(name, at);
-        if (at < 0)
-            return false;
-        ++at;
-    }
-    return true;
-}
 
 TEST_F(DictationSession, ANewLearnerTypesTheFirstSentencesOfLevelOne)
 {
     const test::LearnerScreen x;
     ASSERT_FALSE(x.display().isEmpty());
-    const test::ScopedEnv display("DISPLAY", x.display().toUtf8());
-    const test::ScopedEnv platformName("QT_QPA_PLATFORM", "xcb");
-    const test::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    const test::ScopedEnv soundTrace(platform::kSoundTraceVariable, QFile::encodeName(tracePath));
-    const test::ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    const test::SessionEnvironment environment(x, tracePath);
 
     // The learner logs on in the main program.
-    const platform::StartedProgram kld = platform::startProgram(platform::programPath(QStringLiteral("KLD.lge")), {});
-    ASSERT_TRUE(waitFor([] { return platform::captionExists(QStringLiteral("KLD_Logon")); }));
-    ASSERT_TRUE(x.click(kld.pid(), kPasswordBox));
-    ASSERT_TRUE(x.keys(kld.pid(), {QStringLiteral("C"), QStringLiteral("l"), QStringLiteral("a"), QStringLiteral("v"),
-                                   QStringLiteral("e"), QStringLiteral("7"), QStringLiteral("Return")}));
-    ASSERT_TRUE(waitFor([&] { return trace().join(u' ').contains(QStringLiteral("$THANKYOU")); }));
+    const platform::StartedProgram kld = logOn(x, {QStringLiteral("C"), QStringLiteral("l"), QStringLiteral("a"),
+                                                   QStringLiteral("v"), QStringLiteral("e"), QStringLiteral("7"),
+                                                   QStringLiteral("Return")});
+    ASSERT_FALSE(HasFailure());
     const qsizetype logon = trace().size();
 
     // The conversation program opens on its test.

@@ -13,6 +13,18 @@
 
 namespace kld::test {
 
+bool inOrder(const QStringList &list, const QStringList &names)
+{
+    qsizetype at = 0;
+    for (const QString &name : names) {
+        at = list.indexOf(name, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 bool waitFor(const std::function<bool()> &condition, int boundMs)
 {
     const QDeadlineTimer deadline(boundMs);

@@ -14,6 +14,9 @@ namespace kld::test {
 // Only a hung program takes this long, even on a busy machine.
 inline constexpr int kGenerousMs = 60000;
 
+// True when the names come in this order within the list (others may stand between).
+bool inOrder(const QStringList &list, const QStringList &names);
+
 // Polls the condition until it holds or the bound passes; true when it held.
 bool waitFor(const std::function<bool()> &condition, int boundMs = kGenerousMs);
 
