@@ -129,6 +129,8 @@ void Practice::Timer1_Timer()
 {
     const forms::Step step(this);
     Timer1->setInterval(0);
+    if (step.shouldStop())
+        return; // unloaded while the tick was due
     if (Timer1->tag() != kStartup) {
         Timer1->setTag({});
         return;
@@ -150,6 +152,8 @@ void Practice::Timer2_Timer()
 {
     const forms::Step step(this);
     Timer2->setInterval(0);
+    if (step.shouldStop())
+        return; // unloaded while the tick was due
     const QString current = Timer2->tag();
     try {
         if (current == kPlayWave) {
@@ -191,6 +195,8 @@ void Practice::Timer3_Timer()
 {
     const forms::Step step(this);
     Timer3->setInterval(0);
+    if (step.shouldStop())
+        return; // unloaded while the tick was due
     const QString current = Timer3->tag();
     if (current == kClickNext) {
         skipOnError([this] { RepeatWords(); });
