@@ -1,7 +1,7 @@
 // bench_conversation_close: the conversation program's way back to the main program, on an X display
 // (scripts/benchmarks.sh runs it under xvfb-run). From a click on Close in the menu (its "$5MS" from
 // KLDRES, the lesson forms unloaded, KLD started) to the end of the conversation program, which comes
-// once the main program's logon shows; beside the main program's own time from its start to its logon
+// once the main program shows its caption "KLD" or its logon; beside the main program's own time from its start to its logon
 // shown, and KLDRES's time for one recording request ("$10MS"). Aim: no more than the main program's
 // time plus one recording request and 100 ms. KLD and KLDRES run installed in a temporary course with
 // sound to SDL's disk driver without delay. Prints; never fails.
@@ -61,6 +61,13 @@ bool logonShown()
     return platform::captionExists(QStringLiteral("KLD_Logon"), platform::CaptionScope::OtherProcesses);
 }
 
+// The main program has claimed its caption "KLD" (it does so before it loads its logon), or shows
+// its logon.
+bool mainProgramShows()
+{
+    return logonShown() || platform::captionExists(QStringLiteral("KLD"), platform::CaptionScope::OtherProcesses);
+}
+
 // Ends the main programs this process started (they are its children).
 void endMainPrograms()
 {
@@ -77,7 +84,7 @@ void endMainPrograms()
     }
     QElapsedTimer clock;
     clock.start();
-    while (logonShown() && clock.elapsed() < 5000)
+    while (mainProgramShows() && clock.elapsed() < 5000)
         QThread::msleep(5);
 }
 
@@ -116,9 +123,10 @@ double closeFromMenu()
     QElapsedTimer clock;
     clock.start();
     menu->BtnRestart_Click(1);
-    const double ms = forms::programEnded() ? clock.nsecsElapsed() / 1e6 : -1;
+    const double ms = forms::programEnded() && mainProgramShows() ? clock.nsecsElapsed() / 1e6 : -1;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     endMainPrograms();
+    forms::resetProgramEnded(); // the next round's waits wait again
     return ms;
 }
 
@@ -179,6 +187,7 @@ int main(int argc, char **argv)
     std::printf("  main program from its start to its logon shown: %7.1f ms\n", mainMs);
     std::printf("  one recording request (KLDRES \"$10MS\"):        %7.1f ms\n", requestMs);
     std::printf("  Close in the menu to the program's end:          %7.1f ms (aim: at most %.1f) %s%s\n", closeMs, aim,
-                closeMs >= 0 && closeMs <= aim ? "met" : "NOT MET", failures ? " (some rounds did not end)" : "");
+                closeMs >= 0 && closeMs <= aim ? "met" : "NOT MET",
+                failures ? " (some rounds ended before the main program showed)" : "");
     return 0;
 }
