@@ -330,6 +330,18 @@ TEST_F(PracticeTest, AnEmptySentenceSkipsTheWordsAndStillOffersNext)
     EXPECT_EQ(form->repeatText(), QString());
 }
 
+// Nobody logged on: the frame's end without a learner, in place of a wait that never ends.
+TEST_F(PracticeTest, WithoutALearnerItHandsBackToTheMainProgram)
+{
+    addPracticeLearner(1);
+    setHandOver(QVariant(), QVariant(0));
+    forms::loadForm<Practice>(QStringLiteral("Practice"));
+    EXPECT_EQ(shownBoxes().size(), 1);
+    EXPECT_TRUE(starts().contains(QStringLiteral("KLD|Show Switchboard")));
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_FALSE(starts().contains(QStringLiteral("KLDRES|$LetsPractice")));
+}
+
 TEST_F(PracticeTest, EscAndEnterFromTheKeyboard)
 {
     addPracticeLearner(1);
