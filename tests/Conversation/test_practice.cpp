@@ -276,6 +276,29 @@ TEST_F(PracticeTest, TheLastItemOfTheCourseEndsInTheMenu)
     EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Practice")));
 }
 
+// Heard again after a row click, the last sentence of the course leaves Next doing nothing until
+// Help has played.
+TEST_F(PracticeTest, AfterARowClickOnTheLastSentenceOnlyHelpOffersNextAgain)
+{
+    addPracticeLearner(1, 20, 1);
+    open();
+    form->SortOrder->setText(QStringLiteral("5"));
+    form->T5_Click();
+    ASSERT_TRUE(driveUntil([this] { return tag(form->BtnRestart[2]) == QLatin1String("LastItem"); }));
+    EXPECT_FALSE(form->T5->isEnabled());
+    form->BtnRestart_Click(2);
+    EXPECT_EQ(tag(form->BtnRestart[2]), QStringLiteral("LastItem"));
+    EXPECT_FALSE(form->Timer2->isRunning() || form->Timer3->isRunning());
+
+    const qsizetype before = starts().size();
+    form->BtnRestart_Click(3);
+    ASSERT_TRUE(driveUntil([this] { return !form->Timer3->isRunning() && nextOffered(); }));
+    EXPECT_TRUE(starts().mid(before).contains(QStringLiteral("KLDRES|$PracticeIntro")));
+    // Next now ends the course's practice with the last item.
+    form->BtnRestart_Click(2);
+    EXPECT_EQ(tag(form->BtnRestart[2]), QStringLiteral("AllDone"));
+}
+
 // A row click says that row's sentence alone, then the words four times (two runs from the row
 // click's step, two from the step that offers Next again).
 TEST_F(PracticeTest, ARowClickSaysThatRowAloneThenFourWordRuns)
