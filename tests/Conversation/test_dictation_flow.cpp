@@ -2,6 +2,7 @@
 // next level, the end of the course, and leaving while a sentence is spoken.
 #include "dictation_fixture.h"
 
+#include "menu_form.h"
 #include "platform/captions.h"
 
 #include <QLabel>
@@ -154,17 +155,17 @@ TEST_F(DictationFlowTest, TheLastSentenceOfLevelTwentyEndsTheCourse)
 
     ASSERT_EQ(form->Timer4->interval(), 4000);
     form->Timer4_Timer();
-    EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Test"));
-    EXPECT_TRUE(starts().contains(QStringLiteral("KLD|Show Switchboard")));
-    EXPECT_TRUE(forms::programEnded());
+    auto *menu = qobject_cast<Menu *>(forms::loadedForm(QStringLiteral("Menu")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->handOverNote(), QStringLiteral("ReturnToMenu Test"));
+    EXPECT_TRUE(menu->finalScreen()) << "the menu shows the course as finished";
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Test")));
 }
 
 TEST_F(DictationFlowTest, EscWhileTheSentenceIsSpokenLeavesOnceTheStepIsDone)
 {
     setStub(QStringLiteral("KLDE"), "CAPTION", "KLDSpeaker");
     setStub(QStringLiteral("KLDE"), "HOLD", "400");
-    setStub(QStringLiteral("KLD"), "CAPTION", "KLD");
-    setStub(QStringLiteral("KLD"), "HOLD", "2000");
     TestForm *form = load(1);
     startUp(form);
     tick(form, form->Timer2, QStringLiteral("PlayWave"), 1000, &TestForm::Timer2_Timer);
@@ -182,12 +183,10 @@ TEST_F(DictationFlowTest, EscWhileTheSentenceIsSpokenLeavesOnceTheStepIsDone)
     EXPECT_FALSE(forms::programEnded()) << "the step finishes first";
     EXPECT_TRUE(form->Timer2->tag().isEmpty());
 
-    for (platform::FormTimer *timer : {form->Timer4})
-        timer->setEnabled(true);
-    EXPECT_TRUE(runUntil([] { return forms::programEnded(); }, 5000));
-    EXPECT_TRUE(starts().contains(QStringLiteral("KLD|Show Switchboard")));
+    form->Timer4->setEnabled(true);
+    EXPECT_TRUE(runUntil([] { return forms::isFormLoaded(QStringLiteral("Menu")); }, 5000)) << "the menu takes over";
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(watched.isNull()) << "the form is gone";
+    EXPECT_TRUE(watched.isNull()) << "the test form is gone";
 }
 
 } // namespace
