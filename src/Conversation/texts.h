@@ -63,6 +63,10 @@ inline constexpr Bilingual ActiveLevel{"Active Level", "Nivel Activo"};
 inline constexpr Bilingual Sentence{"Sentence", "Oración"};
 inline constexpr Bilingual Of{"of", "de"};
 
+// The idle monitor's countdown ("56 Seconds Left" / "Quedan 56 Segundos") and its design text.
+QString secondsLeft(int seconds);
+inline constexpr const char *SecondsLeftDesign = "59 Seconds Left";
+
 } // namespace texts
 
 } // namespace kld::conversation
