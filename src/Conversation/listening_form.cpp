@@ -141,7 +141,6 @@ void Conversation::Timer1_Timer()
     state().Busy = true;
     ShowLevelHeaders(this, true, false);
     show();
-    raise();
     activateWindow();
     if (QWidget *menu = forms::loadedForm(QStringLiteral("Menu")))
         forms::unloadForm(menu);
