@@ -16,8 +16,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -283,36 +286,62 @@ TEST_F(ListeningFormTest, UpperCaseLettersOnlyStopTheIdleMonitor)
     }
 }
 
-TEST_F(ListeningFormTest, InputWhileASentenceIsSpokenOnlyMovesThePointer)
+// Clicks and keys that wait in the queue: they run at the next event point that takes input.
+void postClick(QWidget *control)
+{
+    const QPointF inside(control->width() / 2.0, control->height() / 2.0);
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonPress, inside, control->mapToGlobal(inside),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, inside,
+                                                         control->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+                                                         Qt::NoModifier));
+}
+
+TEST_F(ListeningFormTest, InputWhileASentenceIsPreparedOrSpokenOnlyMovesThePointer)
 {
     startListening(2, 7);
     tick(form->Timer2, &Conversation::Timer2_Timer);
     tick(form->Timer1, &Conversation::Timer1_Timer);
-    // The learner clicks the pause button, a row and presses "p" and Esc while the sentence is spoken:
-    // they run at the first event point inside the step.
+    // Prepared, not yet spoken: a click puts the pointer on button 2 and does nothing else.
+    state().LastPoint = QPointF(-1, -1);
+    form->BtnRestart_Click(2);
+    form->Infinitive_Click(5);
+    EXPECT_EQ(state().LastPoint, buttonTwo());
+    EXPECT_TRUE(heardWithPauses().filter(QStringLiteral("KLDS|")).isEmpty());
+
+    // While it is spoken (Busy is clear while the player speaks), the learner clicks the pause button
+    // and a row, and presses "p" and Esc.
+    setStub(QStringLiteral("KLDS"), "HOLD", "400");
+    bool acted = false;
     QPointF pointerAfterClick;
-    bool ran = false;
-    QTimer::singleShot(0, form, [&] {
-        ran = true;
+    std::function<void()> actWhileSpoken = [&] {
+        if (!heardWithPauses().contains(QStringLiteral("KLDS|Sent_C7_1_S"))) {
+            QTimer::singleShot(10, form, actWhileSpoken);
+            return;
+        }
+        acted = true;
+        EXPECT_FALSE(state().Busy);
         state().LastPoint = QPointF(-1, -1);
         form->BtnRestart_Click(2);
         pointerAfterClick = state().LastPoint;
-        form->Infinitive_Click(5);
+        form->Infinitive_Click(1);
         typeKey(Qt::Key_P, QStringLiteral("p"));
         typeKey(Qt::Key_Escape);
-    });
+    };
+    QTimer::singleShot(10, form, actWhileSpoken);
     tick(form->Timer2, &Conversation::Timer2_Timer);
-    ASSERT_TRUE(ran);
+    ASSERT_TRUE(acted);
     EXPECT_EQ(pointerAfterClick, buttonTwo());
-    EXPECT_EQ(buttonRole(), QStringLiteral("BtnPause")) << "not paused";
+    EXPECT_EQ(buttonRole(), QStringLiteral("BtnPause")) << "not paused" << heardWithPauses().join(u',').toStdString();
     EXPECT_EQ(form->Timer3->tag(), QStringLiteral("NextRecord"));
     EXPECT_GT(form->Timer3->interval(), 0);
     EXPECT_FALSE(heard().contains(QStringLiteral("$CLICKNEXT")));
-    EXPECT_EQ(heard().filter(QStringLiteral("KLDS|")).size(), 1) << "no sentence inside another";
+    EXPECT_EQ(heard().filter(QStringLiteral("KLDE|")).size(), 1) << "no sentence inside another";
     EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Conversation"))) << "Esc was dropped";
 
     // Between two sentences the same click pauses.
-    form->BtnRestart_Click(2);
+    postClick(form->BtnRestart[2]);
+    QCoreApplication::processEvents();
     EXPECT_EQ(buttonRole(), QStringLiteral("BtnNext"));
 }
 
