@@ -501,6 +501,8 @@ void Conversation::pause()
     PointToControl(this, 2);
     PlayPrompt(name(kldres::ClickNext), name(kldres::ClickNext_S));
     PointToControl(this, 2);
+    // The pointer rests on button 2 already: its hint says what the learner can do now.
+    ShowButtonHint(this, 2);
     StartIdleTimer();
 }
 

@@ -185,6 +185,7 @@ TEST_F(ListeningFormTest, PausingThenResumingOrSteppingBack)
         EXPECT_EQ(heard(), QStringList{QStringLiteral("$CLICKNEXT")}) << name;
         EXPECT_TRUE(form->BtnRestart[0]->isVisible()) << name;
         EXPECT_TRUE(form->BtnRestart[1]->isEnabled()) << name;
+        EXPECT_TRUE(form->LabMain->text().startsWith(QStringLiteral(" Click NEXT or press ENTER"))) << name;
         // The pause window's step finds the form paused and leaves it so.
         tick(form->Timer3, &Conversation::Timer3_Timer);
         EXPECT_EQ(form->Timer2->interval(), 0) << name;
