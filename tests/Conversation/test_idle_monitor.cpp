@@ -102,8 +102,9 @@ TEST_F(IdleMonitorTest, CountsTheLastMinuteDownWithWarningsThenHandsBackToTheMai
             } else {
                 EXPECT_TRUE(tickHeard.isEmpty()) << n << ": " << tickHeard.join(u',').toStdString();
             }
-            if (n == 56)
+            if (n == 56) {
                 EXPECT_EQ(form->LabMain->text(), QString::fromUtf8(c.shown56));
+            }
             EXPECT_EQ(zz->T->interval(), ZzTimer::kSecondMs);
         }
         EXPECT_EQ(shown, (QList<int>{60, 56, 55, 53, 52, 51, 50, 49, 48, 47, 46, 45, 43, 42, 41, 40, 36, 35, 33, 32, 31,
