@@ -1,7 +1,6 @@
 #include "listening_form.h"
 
 #include "conns.h"
-#include "conversation_mbox.h"
 #include "conversation_state.h"
 #include "form_ops.h"
 #include "kldc_resources.h"
