@@ -146,8 +146,9 @@ TEST_F(ListeningFormTest, ItsCaptionKeepsTheMainProgramOutUntilItHandsBack)
     typeKey(Qt::Key_Escape);
     EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Conversation"));
     EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Conversation")));
-    EXPECT_FALSE(platform::captionExists(QStringLiteral("KLD")));
-    EXPECT_TRUE(heard().contains(QStringLiteral("KLD|Show Switchboard")));
+    EXPECT_FALSE(platform::captionExists(QStringLiteral("KLD"))) << "no window of this program carries it";
+    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
+    EXPECT_FALSE(heard().contains(QStringLiteral("KLD|Show Switchboard")));
 }
 
 // Paused on sentence n of level L, the learner resumes or steps back.
@@ -378,6 +379,7 @@ TEST_F(ListeningFormTest, AfterTheLastSentenceOfTheCourseTheMenuFollowsAndNothin
         tick(form->Timer3, &Conversation::Timer3_Timer);
         EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Conversation"));
         EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Conversation")));
+        EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
         EXPECT_EQ(learnerRow(), before);
     }
 }
