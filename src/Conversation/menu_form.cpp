@@ -6,7 +6,7 @@
 #include "form_ops.h"
 #include "kldc_resources.h"
 #include "kldres_names.h"
-#include "listening_stand_in.h"
+#include "listening_form.h"
 #include "practice_form.h"
 #include "requests.h"
 #include "system.h"
@@ -144,7 +144,7 @@ void Menu::BtnRestart_Click(int index)
         CloseToMainProgram();
         break;
     case 2:
-        forms::loadForm<ListeningStandIn>(QStringLiteral("Conversation"));
+        forms::loadForm<Conversation>(QStringLiteral("Conversation"));
         break;
     case 3:
         forms::loadForm<Test>(QStringLiteral("Test"));

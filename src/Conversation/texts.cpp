@@ -21,6 +21,12 @@ QString resourceNotFound(const QString &name)
         .arg(name, QString::fromLatin1(CourseName));
 }
 
+QString secondsLeft(int seconds)
+{
+    return spanishInterface() ? QStringLiteral("Quedan %1 Segundos").arg(seconds)
+                              : QStringLiteral("%1 Seconds Left").arg(seconds);
+}
+
 } // namespace texts
 
 } // namespace kld::conversation

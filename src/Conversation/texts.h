@@ -101,6 +101,10 @@ inline constexpr Bilingual TestClosePhrase{"to return to the previous menu", "pa
 inline constexpr Bilingual TestHelpWord{"HELP -", "AYUDA -"};
 inline constexpr Bilingual TestHelpPhrase{"to hear tips on using this section", "para oir puntos acerca de esta sección"};
 
+// The idle monitor's countdown ("56 Seconds Left" / "Quedan 56 Segundos") and its design text.
+QString secondsLeft(int seconds);
+inline constexpr const char *SecondsLeftDesign = "59 Seconds Left";
+
 } // namespace texts
 
 } // namespace kld::conversation

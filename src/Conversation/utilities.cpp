@@ -65,8 +65,8 @@ void StartIdleTimer()
 void StopIdleTimer()
 {
     state().IdleTimerOff = true;
-    if (QWidget *monitor = forms::loadedForm(QStringLiteral("zzTimer")))
-        forms::unloadForm(monitor);
+    if (auto *monitor = qobject_cast<ZzTimer *>(forms::loadedForm(QStringLiteral("zzTimer"))))
+        monitor->Unload();
 }
 
 void GoBackToMenu(QWidget *form)
