@@ -49,7 +49,9 @@ eval "set -- $command"
 kldc=$!
 wait_for 30 caption_shown Test || fail "no test form"
 wait_for 10 window_of $kldc >/dev/null || fail "no test window"
-sleep 2
+# The test says its first sentence: Esc counts once the boxes are open, as the sentence is heard.
+wait_for 60 grep -qsxE 'C[0-9]+_1(_S)?' "$KLD_SOUND_TRACE" || fail "the test's first sentence was not heard"
+sleep 1
 shot test_form
 
 key Escape

@@ -56,9 +56,12 @@ eval "set -- $command"
 kldc=$!
 wait_for 30 caption_shown Test || fail "no test form"
 wait_for 10 window_of $kldc >/dev/null || fail "no test window"
-sleep 2
+# The test says its first sentence (the same recordings as listening's first): Esc counts once it has.
+wait_for 60 traced "$(last_of 1)" || fail "the test's first sentence was not heard"
+sleep 1
 key Escape
 wait_for 20 caption_shown Menu || fail "Esc did not open the menu"
+: >"$KLD_SOUND_TRACE"
 sleep 1.5
 
 key $listen_key
