@@ -56,6 +56,8 @@ void Test::Timer1_Timer()
     Timer1->setTag({});
     show();
     platform::setFormCaption(this, QStringLiteral("Test"));
+    if (QWidget *menu = forms::loadedForm(QStringLiteral("Menu")))
+        forms::unloadForm(menu);
     LoadLevelText(this);
     if (forms::programEnded())
         return;

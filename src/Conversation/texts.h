@@ -57,6 +57,24 @@ inline constexpr Bilingual HearSentence{"Click to hear the sentence in ", "Da un
 inline constexpr Bilingual Spanish{"Spanish", "español"};
 inline constexpr Bilingual English{"English", "inglés"};
 
+// The menu's hints: the button's name, the joint, the key letter in double quotes, the text.
+inline constexpr Bilingual MenuJoint{" - Click or type ", " - Da un clic o oprime la letra "};
+struct MenuHint {
+    Bilingual name;
+    char englishKey;
+    const char *englishText;
+    char spanishKey;
+    const char *spanishText;
+};
+// By button: 0 Practice, 1 Close, 2 Listen, 3 Test.
+inline constexpr MenuHint MenuHints[4]{
+    {{"Practice", "Practica"}, 'P', " to review and listen at your own pace.",
+     'P', " para repasar y escuchar una oración a la vez."},
+    {{"Close", "Cierra"}, 'Q', " to return to the main menu.", 'C', " para regresar al menú principal."},
+    {{"Listen", "Escucha"}, 'L', " to listen hands-free.", 'E', " para escuchar a mano libre."},
+    {{"Test", "Examen"}, 'T', " to review and take the test.", 'R', " para repasar y tomar el examen."},
+};
+
 // The header of the lesson forms: LabHeader(1) to LabHeader(4).
 inline constexpr Bilingual MaximumLevel{"Maximum Level", "Nivel Máximo"};
 inline constexpr Bilingual ActiveLevel{"Active Level", "Nivel Activo"};

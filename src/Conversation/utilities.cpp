@@ -2,6 +2,7 @@
 
 #include "conversation_state.h"
 #include "conversation_mbox.h"
+#include "menu_form.h"
 #include "requests.h"
 #include "test_form.h"
 #include "texts.h"
@@ -70,12 +71,13 @@ void StopIdleTimer()
 
 void GoBackToMenu(QWidget *form)
 {
-    StopIdleTimer();
-    state().MessageText = QStringLiteral("ReturnToMenu ") + form->objectName();
-    // The program has no menu yet: back to the main program, as the menu's close does.
-    UnloadLessonForms();
-    ReturnToMainProgram();
-    forms::endProgram();
+    try {
+        StopIdleTimer();
+        state().MessageText = QStringLiteral("ReturnToMenu ") + form->objectName();
+        forms::loadForm<Menu>(QStringLiteral("Menu"));
+    } catch (const platform::RuntimeError &) {
+        // Errors are passed over here; the menu reports its own.
+    }
 }
 
 void UnloadLessonForms()

@@ -22,8 +22,7 @@ void StartIdleTimer();
 void StopIdleTimer();
 
 // A lesson form hands back: MessageText becomes "ReturnToMenu " and the form's name, and the menu
-// takes over; until the program has its menu, the learner is handed back to the main program as the
-// menu's close does.
+// loads (menu_form.h). The lesson form stays loaded until the menu unloads it.
 void GoBackToMenu(QWidget *form);
 
 // Unloads the forms "Test", "Practice" and "Conversation" that are loaded, in this order.

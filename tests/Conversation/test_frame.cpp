@@ -4,6 +4,7 @@
 
 #include "conns.h"
 #include "conversation_state.h"
+#include "menu_form.h"
 #include "requests.h"
 #include "test_form.h"
 #include "utilities.h"
@@ -225,7 +226,7 @@ TEST_F(MissingLearnerTest, AMainProgramThatEndsAtOnceEndsTheWait)
     EXPECT_LT(elapsed, waitBounds().mainProgram / 2);
 }
 
-TEST_F(MissingLearnerTest, WithALearnerTheTestFormLoadsAndEscHandsBack)
+TEST_F(MissingLearnerTest, WithALearnerTheTestFormLoadsAndEscOpensTheMenu)
 {
     installResourceProgram();
     setStub(QStringLiteral("KLD"), "CAPTION", "KLD");
@@ -238,9 +239,13 @@ TEST_F(MissingLearnerTest, WithALearnerTheTestFormLoadsAndEscHandsBack)
     EXPECT_TRUE(starts().isEmpty());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(form->T5, &escape); // the form previews the keys of its controls
-    EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Test"));
-    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLD|Show Switchboard")});
-    EXPECT_TRUE(forms::programEnded());
+    // The menu takes over and the test form goes.
+    auto *menu = qobject_cast<conversation::Menu *>(forms::loadedForm(QStringLiteral("Menu")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->handOverNote(), QStringLiteral("ReturnToMenu Test"));
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Test")));
+    EXPECT_TRUE(starts().filter(QStringLiteral("KLD|")).isEmpty());
+    EXPECT_FALSE(forms::programEnded());
 }
 
 } // namespace

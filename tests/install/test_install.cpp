@@ -227,7 +227,8 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-remover.desktop"), remover));
 
     EXPECT_EQ(QDir(course + QStringLiteral("/share/applications")).entryList(QDir::Files),
-              (QStringList{QStringLiteral("kld-course-kldi.desktop"), QStringLiteral("kld-course-kldwd.desktop"),
+              (QStringList{QStringLiteral("kld-course-kldc.desktop"), QStringLiteral("kld-course-kldi.desktop"),
+                           QStringLiteral("kld-course-kldwd.desktop"),
                            QStringLiteral("kld-course-remover.desktop"),
                            QStringLiteral("kld-course.desktop")}));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png"), icon));
@@ -241,6 +242,15 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     EXPECT_EQ(gameValues.value(QStringLiteral("Icon")), QStringLiteral("kld-course-kldwd"));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-kldwd.desktop"), game));
     EXPECT_TRUE(QFileInfo(course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course-kldwd.png")).isFile());
+
+    // The conversation course, which no program starts either.
+    const QString conversation = course + QStringLiteral("/share/applications/kld-course-kldc.desktop");
+    expectValidEntry(conversation);
+    const auto conversationValues = readEntry(conversation)[QStringLiteral("Desktop Entry")];
+    EXPECT_EQ(execArguments(conversationValues.value(QStringLiteral("Exec"))),
+              (QStringList{QStringLiteral("env"), QStringLiteral("KLD_COURSE_DIR=") + course, course + QStringLiteral("/SRC/KLDC.lge")}));
+    EXPECT_EQ(conversationValues.value(QStringLiteral("Name[es]")), QStringLiteral("Curso de conversación"));
+    EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/applications/kld-course-kldc.desktop"), conversation));
 
     // Installing again keeps the data file and its password.
     const Finished second = install(QStringLiteral(KLD_BUILD_DIR));

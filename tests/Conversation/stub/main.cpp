@@ -7,7 +7,13 @@
 //   KLDC_STUB_<NAME>_CAPTION  the caption it shows (none by default)
 //   KLDC_STUB_<NAME>_HOLD     milliseconds it keeps running after that (default 0; -1: until killed)
 //   KLDC_STUB_<NAME>_EXIT     its exit status (default 0)
+//   KLDC_STUB_<NAME>_BUNDLE   a resource bundle: a "Txt_" or "Pic_" request is answered from it as
+//                             KLDRES answers (the resource written to the temporary file, exit 2
+//                             for a name it lacks)
 #include "platform/captions.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/resources.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -43,6 +49,15 @@ int main(int argc, char **argv)
         pids.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
     pids.close();
 
+    const QByteArray bundle = setting(name, "BUNDLE");
+    const QString request = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (!bundle.isEmpty() && (request.startsWith(QLatin1String("Txt_")) || request.startsWith(QLatin1String("Pic_")))) {
+        using namespace kld::platform;
+        const QString resource = request.mid(4);
+        if (!useResourceBundle(QString::fromLocal8Bit(bundle)) || !hasResource(resource))
+            return 2;
+        return ensureTempFolder() && replaceFile(tempFilePath(), loadResource(resource)) ? 0 : 1;
+    }
     QThread::msleep(setting(name, "DELAY").toULong());
     std::optional<kld::platform::ScopedCaption> caption;
     const QByteArray shown = setting(name, "CAPTION");

@@ -16,36 +16,16 @@
 # Screenshots (PNG) and the sound trace are left in the output folder. Exits non-zero on a failure.
 set -euo pipefail
 
-build=$(cd "$1" && pwd)
+source "$(dirname "$0")/../../support/e2e_course.sh"
+e2e_course "$1" "$4"
 tool=$2
 scenario=$3
-out=$(mkdir -p "$4" && cd "$4" && pwd)
 option=${5:-}
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-course=$work/course
-export KLD_COURSE_DIR=$course
-export KLD_CAPTION_DIR=$work/captions
-export KLD_SOUND_TRACE=$out/trace.txt
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=$work/audio.raw
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
-unset QT_QPA_PLATFORM KLD_DATA_PASSWORD KLD_DEVELOPER_COMPUTERS
-mkdir -p -m 700 "$KLD_CAPTION_DIR" "$course"
-rm -f "$KLD_SOUND_TRACE"
-
-fail() { echo "FAILED: $*" >&2; exit 1; }
-say() { echo "[$(date +%T)] $*"; }
-
 # --- The installed course with one learner ------------------------------------------------------
-# The installation makes the data file with the course's content; the first administrator is
-# the learner, as the set-up screen names them.
-cmake --install "$build" --prefix "$course" >/dev/null
-makedata=$build/tools/makedata/kld-makedata
 code=1
 [ "$scenario" = drag ] && code=2
-printf 'Ann Lee\n%s\nClave7\n' "$code" | "$makedata" --course "$course" --first-admin >/dev/null
+e2e_install "$code"
 learner=$("$tool" first-user)
 case "$scenario" in
   visit) "$tool" set "$learner" PictureColor "${option:-0}" ;;
@@ -56,47 +36,8 @@ case "$scenario" in
   drag) "$tool" set "$learner" WordDropHelpShown -1 ;;
 esac
 
-# --- Helpers ------------------------------------------------------------------------------------
-wait_for() { # <seconds> <command...>: true once the command succeeds
-  local until=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -lt $until ] || return 1
-    sleep 0.05
-  done
-}
-caption_shown() { grep -qsF -- "\"$1\"" "$KLD_CAPTION_DIR"/*.captions; }
-traced() { grep -qsx -- "$1" "$KLD_SOUND_TRACE"; }
-trace_lines() { [ -f "$KLD_SOUND_TRACE" ] && wc -l <"$KLD_SOUND_TRACE" || echo 0; }
-window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
-origin_of() { # <window>: "x y" of its top-left corner
-  xdotool getwindowgeometry "$1" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
-}
-shot() { import -window root "$out/$1.png"; say "screenshot $1.png"; }
-at() { # <x> <y> on the form: the screen point
-  echo $((form_x + $1)) $((form_y + $2))
-}
-point() { xdotool mousemove $(at "$1" "$2"); sleep "${3:-0.15}"; }
-click() { point "$1" "$2" 0.05; xdotool click 1; sleep 0.2; }
-alive() { kill -0 "$1" 2>/dev/null; }
-
 # --- The learner logs on in the main program and leaves -----------------------------------------
-say "main program"
-"$course/SRC/KLD.lge" 2>"$out/kld.log" &
-kld=$!
-wait_for 30 caption_shown KLD_Logon || fail "no logon"
-wait_for 10 window_of $kld >/dev/null || fail "no logon window"
-sleep 1
-read -r form_x form_y < <(origin_of "$(window_of $kld)")
-click 579 368                   # the password box
-xdotool type --delay 40 Clave7
-xdotool key Return
-wait_for 10 traced '$THANKYOU' || fail "the password was not taken"
-sleep 0.5
-shot logon_lessons
-# The lesson list is open; the first click closes it, the second is on the shut-down button.
-click 940 614
-alive $kld && click 940 614     # the learner leaves
-wait_for 10 bash -c "! kill -0 $kld 2>/dev/null" || fail "the main program did not end"
+e2e_log_on_and_leave shot
 
 # --- The game, as its menu entry starts it ------------------------------------------------------
 entry=$(ls "$course"/share/applications/*kldwd*.desktop 2>/dev/null | head -1 || true)
