@@ -184,7 +184,12 @@ void Logon::Form_Load()
         FillUserList();
         UsysPrefsInfoGet(this);
         LoadPicToControl(BtnRestart[0], QString::fromLatin1(res::ShutdownButton));
-        txtPassword->setStyleSheet(QStringLiteral("background: white;"));
+        // A white box by its palette: the same look as a style sheet saying "background: white",
+        // without the style-sheet machinery that one sheet brings in for the whole program.
+        QPalette white = txtPassword->palette();
+        white.setColor(QPalette::Base, Qt::white);
+        white.setColor(QPalette::Window, Qt::white);
+        txtPassword->setPalette(white);
         LoadFormBackground(this);
         Timer1->setTag(QStringLiteral("Startup"));
         Timer1->setInterval(500);

@@ -3,13 +3,14 @@
 #include "drill_form.h"
 #include "kld_resources.h"
 #include "logon.h"
+#include "platform/widgets/picture_reading.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/system_message_box.h"
 #include "startup.h"
 #include "users.h"
 
 #include <QApplication>
-#include <QPixmap>
+#include <QIcon>
 
 namespace kld {
 
@@ -20,9 +21,8 @@ void prepareMainProgram()
     QApplication::setQuitOnLastWindowClosed(false);
     forms::installSystemMessageBox();
     if (platform::hasResource(QString::fromLatin1(res::ProgramIcon))) {
-        QPixmap icon;
-        icon.loadFromData(platform::loadResource(QString::fromLatin1(res::ProgramIcon)));
-        QApplication::setWindowIcon(icon);
+        QApplication::setWindowIcon(
+            platform::loadPixmapData(platform::loadResource(QString::fromLatin1(res::ProgramIcon))));
     }
     Logon::drillFormFactory() = [] { return forms::loadForm<S1>(QStringLiteral("S1")); };
     Logon::usersFormFactory() = [] { return forms::loadForm<Users>(QStringLiteral("Users")); };

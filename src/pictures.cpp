@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
+#include "platform/widgets/picture_reading.h"
 #include "res_utilities.h"
 #include "shared/forms/controls.h"
 #include "shared_state.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPixmap>
 
 namespace kld {
 
@@ -37,10 +37,15 @@ void loadPicture(QWidget *control, const QString &file)
     auto *image = qobject_cast<QLabel *>(control);
     if (!image)
         throw RuntimeError(platform::err::ObjectNotSet);
-    QPixmap picture;
-    if (!picture.load(file))
+    const QPixmap picture = platform::loadPixmap(file);
+    if (picture.isNull())
         throw RuntimeError(platform::err::InvalidPicture);
     image->setPixmap(picture);
+    // A picture without transparency stretched over the whole control hides what lies beneath it:
+    // the form need not paint its background there first.
+    image->setAttribute(Qt::WA_OpaquePaintEvent, image->hasScaledContents()
+                                                     && image->contentsRect() == image->rect()
+                                                     && !picture.hasAlphaChannel());
 }
 
 struct Receiver {

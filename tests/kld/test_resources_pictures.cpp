@@ -116,12 +116,37 @@ TEST_F(Pictures, FormBackgroundFollowsTheLearnerCodeAndRemovesTheTemporaryFile)
         state().LearnerCode = code;
         LoadFormBackground(&logon);
         expected.loadFromData(platform::loadResource(QString::fromLatin1(picture)));
-        EXPECT_EQ(formPic->pixmap().toImage().size(), expected.size()) << picture;
+        EXPECT_EQ(formPic->pixmap().toImage(), expected.convertToFormat(QImage::Format_RGB32)) << picture;
         EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
     }
     state().LearnerCode = 0;
     LoadFormBackground(&logon);
     EXPECT_EQ(state().LearnerCode, 1);
+}
+
+// The form paints no background beneath a picture that covers its control and hides what lies
+// beneath it; beneath a picture drawn at its own size the background shows where it does not reach.
+TEST_F(Pictures, OnlyAPictureStretchedOverItsControlHidesTheFormBeneathIt)
+{
+    QWidget logon;
+    logon.setObjectName(QStringLiteral("Logon"));
+    auto *formPic = new QLabel(&logon);
+    formPic->setObjectName(QStringLiteral("FormPic"));
+    formPic->resize(1008, 680);
+
+    formPic->setScaledContents(true);
+    LoadFormBackground(&logon);
+    ASSERT_FALSE(formPic->pixmap().isNull());
+    EXPECT_TRUE(formPic->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    formPic->setScaledContents(false);
+    LoadFormBackground(&logon);
+    EXPECT_FALSE(formPic->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    formPic->setScaledContents(true);
+    formPic->setFrameStyle(QFrame::Box);   // the frame's inside is not covered
+    LoadFormBackground(&logon);
+    EXPECT_FALSE(formPic->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST_F(Pictures, ButtonPicturesAreCopiedAndShown)

@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <openssl/crypto.h>
 #include <sodium.h>
 #define SQLITE_HAS_CODEC 1   // declares sqlite3_key
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace kld::data {
 
@@ -131,8 +133,18 @@ void verifyReadable(sqlite3 *db, const QString &path)
     throw RuntimeError(err::DataFileUnavailable, QStringLiteral("Could not find file '%1'.").arg(path));
 }
 
+// Before SQLCipher first starts the cipher library: the library's own error texts are never shown
+// or logged here, so they are not loaded (some hundred kilobytes and a good part of its start).
+// Everything else of its start is left as it is, its configuration included.
+void prepareCipherLibrary()
+{
+    static std::once_flag prepared;
+    std::call_once(prepared, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr); });
+}
+
 sqlite3 *openHandle(const QString &path, int flags)
 {
+    prepareCipherLibrary();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                    flags, nullptr);
