@@ -8,6 +8,7 @@
 #include "texts.h"
 #include "zz_timer.h"
 
+#include "platform/form_timer.h"
 #include "platform/runtime_error.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
@@ -71,6 +72,10 @@ void StopIdleTimer()
 
 void GoBackToMenu(QWidget *form)
 {
+    // The form is done: steps it armed must not run while the menu loads (the menu waits on its
+    // recordings), nor on the form once the menu has unloaded it.
+    for (platform::FormTimer *timer : form->findChildren<platform::FormTimer *>())
+        timer->setInterval(0);
     try {
         StopIdleTimer();
         state().MessageText = QStringLiteral("ReturnToMenu ") + form->objectName();

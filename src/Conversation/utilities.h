@@ -22,7 +22,8 @@ void StartIdleTimer();
 void StopIdleTimer();
 
 // A lesson form hands back: MessageText becomes "ReturnToMenu " and the form's name, and the menu
-// loads (menu_form.h). The lesson form stays loaded until the menu unloads it.
+// loads (menu_form.h). The lesson form's timers stop at once; it stays loaded until the menu
+// unloads it.
 void GoBackToMenu(QWidget *form);
 
 // Unloads the forms "Test", "Practice" and "Conversation" that are loaded, in this order.

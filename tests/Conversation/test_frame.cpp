@@ -227,6 +227,24 @@ TEST_F(MissingLearnerTest, AMainProgramThatEndsAtOnceEndsTheWait)
     EXPECT_LT(elapsed, waitBounds().mainProgram / 2);
 }
 
+// A lesson form that hands back has steps armed (here the test's start-up step, which unloads a menu
+// it finds): none of them may run while the menu loads, or the menu is unloaded under itself.
+TEST_F(MissingLearnerTest, ALessonFormThatHandsBackRunsNoArmedStepWhileTheMenuLoads)
+{
+    installResourceProgram();
+    installStub(QStringLiteral("KLDNBRE"));
+    runProgram();
+    auto *form = qobject_cast<conversation::Test *>(forms::loadedForms().value(0));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->Timer1->isRunning()) << "the start-up step is armed";
+    form->Timer1->setInterval(1); // due during the menu's first wait
+    conversation::GoBackToMenu(form);
+    auto *menu = qobject_cast<conversation::Menu *>(forms::loadedForm(QStringLiteral("Menu")));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Test")));
+}
+
 TEST_F(MissingLearnerTest, WithALearnerTheTestFormLoadsAndEscOpensTheMenu)
 {
     installResourceProgram();
