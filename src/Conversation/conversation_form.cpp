@@ -24,9 +24,13 @@ using forms::twips;
 constexpr const char *kTagProperty = "Tag";
 constexpr int kFormWidthTwips = 15120;
 
-const QString kPressedLook = QStringLiteral("QLabel { border: 1px solid black; }");
-
 } // namespace
+
+const QString &ConversationForm::pressedLook()
+{
+    static const QString look = QStringLiteral("QLabel { border: 1px solid black; }");
+    return look;
+}
 
 // Key preview: the form has every key pressed on itself or its controls first.
 class ConversationForm::KeyPreview : public QObject {
@@ -189,7 +193,7 @@ bool ConversationForm::eventFilter(QObject *watched, QEvent *event)
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_pressed = button;
-            button->setStyleSheet(kPressedLook);
+            button->setStyleSheet(pressedLook());
             return true;
         case QEvent::MouseButtonRelease: {
             button->setStyleSheet({});

@@ -66,6 +66,8 @@ public:
     int bottomRowTwips() const;
 
 protected:
+    // The look of a picture button while it is held down.
+    static const QString &pressedLook();
     // A hidden label holding state, with its design caption.
     QLabel *stateLabel(const QString &name, const QString &caption = {});
     // A visible label of the form, in pixels.

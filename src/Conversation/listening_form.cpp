@@ -5,6 +5,7 @@
 #include "form_ops.h"
 #include "kldc_resources.h"
 #include "kldres_names.h"
+#include "lesson_steps.h"
 #include "level_text.h"
 #include "requests.h"
 #include "system.h"
@@ -29,20 +30,9 @@ using platform::RuntimeError;
 namespace {
 
 // Button 2's roles and the step words of the timers.
-const QString kBtnPause = QStringLiteral("BtnPause");
-const QString kBtnNext = QStringLiteral("BtnNext");
-const QString kBtnListen = QStringLiteral("BtnListen");
-const QString kGetPreviousRecord = QStringLiteral("GetPreviousRecord");
-const QString kStartup = QStringLiteral("Startup");
-const QString kPlayWave = QStringLiteral("PlayWave");
-const QString kFieldsShow = QStringLiteral("FieldsShow");
 const QString kStop = QStringLiteral("Stop");
 const QString kNextRecord = QStringLiteral("NextRecord");
 const QString kIsLastItem = QStringLiteral("IsLastItem");
-const QString kStart = QStringLiteral("Start");
-const QString kGetNextRecord = QStringLiteral("GetNextRecord");
-
-const QString kPressedLook = QStringLiteral("QLabel { border: 1px solid black; }");
 
 // How soon a tick held back by a running sentence step is tried again.
 constexpr int kRetryMs = 50;
@@ -430,7 +420,7 @@ void Conversation::BtnRestart_Click(int index)
     // The button answers the click.
     QLabel *button = BtnRestart[index];
     const QString look = button->styleSheet();
-    button->setStyleSheet(kPressedLook);
+    button->setStyleSheet(pressedLook());
     System().PlayWave(name(kldres::Pause5));
     button->setStyleSheet(look);
     if (!forms::letEventsRun(this))

@@ -26,8 +26,6 @@ namespace kld::conversation {
 namespace {
 
 const QString kFinished = QStringLiteral("Finished");
-const QString kPressedLook = QStringLiteral("QLabel { border: 1px solid black; }");
-
 constexpr int kHintTop = 556;
 
 } // namespace
@@ -131,7 +129,7 @@ void Menu::BtnRestart_Click(int index)
         return;
     StopIdleTimer();
     QLabel *button = BtnRestart[index];
-    button->setStyleSheet(kPressedLook);
+    button->setStyleSheet(pressedLook());
     System().PlayWave(QString::fromLatin1(kldres::Pause5));
     button->setStyleSheet({});
     if (!forms::letEventsRun(this))

@@ -6,6 +6,7 @@
 #include "form_ops.h"
 #include "kldc_resources.h"
 #include "kldres_names.h"
+#include "lesson_steps.h"
 #include "level_text.h"
 #include "requests.h"
 #include "system.h"
@@ -28,15 +29,9 @@ namespace {
 using platform::RuntimeError;
 
 const QString kListen = QStringLiteral("Listen");
-const QString kPause = QStringLiteral("BtnPause");
 const QString kHelp = QStringLiteral("BtnHelp");
-const QString kNext = QStringLiteral("BtnNext");
 const QString kAllDone = QStringLiteral("AllDone");
 const QString kLastItem = QStringLiteral("LastItem");
-const QString kPreviousRecord = QStringLiteral("GetPreviousRecord");
-const QString kStartup = QStringLiteral("Startup");
-const QString kPlayWave = QStringLiteral("PlayWave");
-const QString kFieldsShow = QStringLiteral("FieldsShow");
 const QString kClickNext = QStringLiteral("$ClickNext");
 const QString kSpeakParsedWords = QStringLiteral("SpeakParsedWords");
 
@@ -172,7 +167,7 @@ void Practice::Timer2_Timer()
             ShowListenCarefully(this);
             if (step.shouldStop())
                 return;
-            if (number(SortOrder) == 1 && tag(BtnRestart[0]) != kPreviousRecord)
+            if (number(SortOrder) == 1 && tag(BtnRestart[0]) != kGetPreviousRecord)
                 PlayPrompt(name(kldres::FirstSent), name(kldres::FirstSent_S));
             // The pause after "$FirstSent" in both interfaces (the Spanish one named no recording).
             playWave(kldres::Pause150);
@@ -210,7 +205,7 @@ void Practice::Timer3_Timer()
             BtnRestart[i]->show();
             BtnRestart[i]->setEnabled(true);
         }
-        setTag(BtnRestart[2], kNext);
+        setTag(BtnRestart[2], kBtnNext);
         BtnRestart[3]->setEnabled(true);
         if (!forms::letEventsRun(this))
             return;
@@ -243,7 +238,7 @@ void Practice::GoToRecord(const QString &requested)
         LabIdiom->hide();
         BtnRestart[0]->hide();
         LoadControlPicture(BtnRestart[2], name(res::BtnListen));
-        const bool stepBack = tag(BtnRestart[0]) == kPreviousRecord;
+        const bool stepBack = tag(BtnRestart[0]) == kGetPreviousRecord;
         if (stepBack) {
             SortOrder->setText(QString::number(s.SavedSentence));
             BtnRestart[2]->setEnabled(false);
@@ -448,7 +443,7 @@ void Practice::PlayPracticeHelp()
     setTag(BtnRestart[2], kHelp);
     ShowListenCarefully(this);
     PlayPrompt(name(kldres::PracticeIntro), name(kldres::PracticeIntro_S));
-    setTag(BtnRestart[2], kNext);
+    setTag(BtnRestart[2], kBtnNext);
 }
 
 void Practice::showLastItem()
@@ -491,7 +486,7 @@ void Practice::BtnRestart_Click(int index)
     switch (index) {
     case 0:
         if (s.SavedSentence > 1) {
-            setTag(BtnRestart[0], kPreviousRecord);
+            setTag(BtnRestart[0], kGetPreviousRecord);
             s.SavedSentence -= 2;
         } else if (s.CurrentLevel > 1) {
             s.SavedSentence = 0;
@@ -499,7 +494,7 @@ void Practice::BtnRestart_Click(int index)
         } else {
             return; // sentence 1 of level 1: nowhere to go back to
         }
-        setTag(BtnRestart[2], kPause);
+        setTag(BtnRestart[2], kBtnPause);
         GoToRecord(s.SavedSentence < 1 ? QStringLiteral("Start") : QStringLiteral("GetNextRecord"));
         break;
     case 1:
@@ -512,9 +507,9 @@ void Practice::BtnRestart_Click(int index)
         const QString role = tag(BtnRestart[2]);
         if (role == kAllDone) {
             GoBackToMenu(this);
-        } else if (role == kNext && number(SortOrder) == kSentencesPerLevel && IsLastSentence()) {
+        } else if (role == kBtnNext && number(SortOrder) == kSentencesPerLevel && IsLastSentence()) {
             showLastItem();
-        } else if (role == kNext) {
+        } else if (role == kBtnNext) {
             setTag(BtnRestart[2], kListen);
             GoToRecord(QStringLiteral("GetNextRecord"));
         }

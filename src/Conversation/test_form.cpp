@@ -7,6 +7,7 @@
 #include "form_ops.h"
 #include "kldc_resources.h"
 #include "kldres_names.h"
+#include "lesson_steps.h"
 #include "level_text.h"
 #include "requests.h"
 #include "system.h"
@@ -31,11 +32,6 @@ using platform::RuntimeError;
 
 namespace {
 
-const QString kStart = QStringLiteral("Start");
-const QString kGetNextRecord = QStringLiteral("GetNextRecord");
-const QString kStartup = QStringLiteral("Startup");
-const QString kPlayWave = QStringLiteral("PlayWave");
-const QString kFieldsShow = QStringLiteral("FieldsShow");
 const QString kNewLevel = QStringLiteral("New_Level");
 
 constexpr int kWordTop = LessonForm::kWordsTop + 44;
