@@ -14,6 +14,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/../../support/e2e_course.sh"
+source "$(dirname "$0")/kldc_session.sh"
 e2e_course "$1" "$3"
 tool=$2
 code=${4:-2}
@@ -26,29 +27,11 @@ if [ "$final" = final ]; then
   "$tool" set "$learner" ConvLastLevelFinished 20
 fi
 
-key() { # <key>: typed into the program's window
-  local window
-  window=$(window_of $kldc)
-  [ -n "$window" ] || fail "no window to type $1 into"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key "$1"
-  sleep 0.2
-}
-
 e2e_log_on_and_leave
 
 # --- KLDC, as its menu entry starts it ----------------------------------------------------------
-entry=$course/share/applications/kld-course-kldc.desktop
-[ -f "$entry" ] || fail "no menu entry"
+kldc_start_by_entry
 desktop-file-validate "$entry" || fail "the menu entry is not valid"
-command=$(sed -n 's/^Exec=//p' "$entry" | head -1 | sed 's/ %[fFuUick]//g')
-say "menu entry: $command"
-eval "set -- $command"
-: >"$KLD_SOUND_TRACE"
-"$@" 2>"$out/kldc.log" &
-kldc=$!
-wait_for 30 caption_shown Test || fail "no test form"
-wait_for 10 window_of $kldc >/dev/null || fail "no test window"
 # The test says its first sentence: Esc counts once the boxes are open, as the sentence is heard.
 wait_for 60 grep -qsxE 'C[0-9]+_1(_S)?' "$KLD_SOUND_TRACE" || fail "the test's first sentence was not heard"
 sleep 1
@@ -79,9 +62,5 @@ else
   shot menu_after_practice
 fi
 
-key q
-wait_for 30 caption_shown KLD_Logon || fail "the main program's logon did not come back"
-wait_for 30 bash -c "! kill -0 $kldc 2>/dev/null" || fail "KLDC did not end"
-sleep 1
-shot back_to_logon
+kldc_leave_to_logon
 say "done"

@@ -13,6 +13,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/../../support/e2e_course.sh"
+source "$(dirname "$0")/kldc_session.sh"
 e2e_course "$1" "$2"
 code=${3:-2}
 # The sentence recordings of level 1 in the order heard: the last one closes the sentence's step.
@@ -27,14 +28,6 @@ listen_key=l
 
 e2e_install "$code"
 
-key() { # <key>: typed into the program's window
-  local window
-  window=$(window_of $kldc)
-  [ -n "$window" ] || fail "no window to type $1 into"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key "$1"
-  sleep 0.2
-}
 # Waits until sentence n has been spoken and its step is over: the pause window has begun.
 spoken() {
   local recording line
@@ -48,14 +41,7 @@ spoken() {
 
 e2e_log_on_and_leave
 
-entry=$course/share/applications/kld-course-kldc.desktop
-command=$(sed -n 's/^Exec=//p' "$entry" | head -1 | sed 's/ %[fFuUick]//g')
-eval "set -- $command"
-: >"$KLD_SOUND_TRACE"
-"$@" 2>"$out/kldc.log" &
-kldc=$!
-wait_for 30 caption_shown Test || fail "no test form"
-wait_for 10 window_of $kldc >/dev/null || fail "no test window"
+kldc_start_by_entry
 # The test says its first sentence (the same recordings as listening's first): Esc counts once it has.
 wait_for 60 traced "$(last_of 1)" || fail "the test's first sentence was not heard"
 sleep 1
@@ -97,10 +83,6 @@ caption_shown KLD && fail "a window still carries the caption KLD"
 sleep 1.5
 shot menu_after_listening
 
-key q
-wait_for 30 caption_shown KLD_Logon || fail "the main program's logon did not come back"
-wait_for 30 bash -c "! kill -0 $kldc 2>/dev/null" || fail "KLDC did not end"
-sleep 1
-shot back_to_logon
+kldc_leave_to_logon
 say "heard: $(tr '\n' ' ' <"$KLD_SOUND_TRACE" | tail -c 600)"
 say "done"
