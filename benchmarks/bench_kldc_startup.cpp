@@ -120,6 +120,8 @@ int main(int argc, char **argv)
         std::printf("bench_kldc_startup: needs an X display and xdotool\n");
         return 0;
     }
+    // The programs started show their windows on that display, whatever the benchmarks' run sets.
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir course;
     qputenv(platform::kCourseDirVariable, course.path().toUtf8());
     qputenv(platform::kDataPasswordVariable, kPassword.toUtf8());
