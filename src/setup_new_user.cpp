@@ -47,12 +47,7 @@ constexpr int kPasswordField = 2;
 constexpr int kLanguageField = 0;
 constexpr int kMinimumLength = 4;
 
-QFont arial(double points)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    return font;
-}
+using forms::arial;
 
 QPixmap pictureOf(const char *name)
 {

@@ -58,13 +58,7 @@ constexpr quint32 kPaletteOther[26] = {
     0x000080, 0x008000, 0x800080, 0xFFFF00, 0x808080, 0xFF00FF, 0x008000, 0x000000};
 constexpr quint32 kExtraColours[kExtraLetters] = {0xFF00FF, 0x0080FF, 0xFF0000};
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+using forms::arial;
 
 using forms::calibri;
 

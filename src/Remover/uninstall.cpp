@@ -26,13 +26,6 @@ namespace {
 
 constexpr QRect kFormPlace = forms::twips(0, 0, 13470, 9015);
 
-QFont arial(double points, bool bold = true)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QPixmap resourcePicture(const char *name)
 {
@@ -74,15 +67,15 @@ void Uninstall::createControls()
     FormPic = forms::addLabel(this, QStringLiteral("FormPic"), {}, rect());
     FormPic->setScaledContents(true);
 
-    LabMain[0] = textLabel(this, QStringLiteral("LabMain(0)"), QRect(50, 140, 798, 62), arial(15.75),
+    LabMain[0] = textLabel(this, QStringLiteral("LabMain(0)"), QRect(50, 140, 798, 62), forms::arial(15.75, true),
                            QColor(0x9d, 0xb3, 0xc1));
 
-    PlanHeading = textLabel(this, QStringLiteral("PlanHeading"), QRect(60, 210, 778, 24), arial(11.25), Qt::white);
+    PlanHeading = textLabel(this, QStringLiteral("PlanHeading"), QRect(60, 210, 778, 24), forms::arial(11.25, true), Qt::white);
     PlanHeading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     PlanList = new QListWidget(this);
     PlanList->setObjectName(QStringLiteral("PlanList"));
     PlanList->setGeometry(60, 238, 778, 170);
-    PlanList->setFont(arial(11.25, false));
+    PlanList->setFont(forms::arial(11.25));
     PlanList->setSelectionMode(QAbstractItemView::NoSelection);
     PlanList->setFocusPolicy(Qt::NoFocus);
     PlanList->setStyleSheet(QStringLiteral(
@@ -94,7 +87,7 @@ void Uninstall::createControls()
     band->setObjectName(QStringLiteral("NoteBand"));
     band->setGeometry(50, 424, 798, 74);
     band->setStyleSheet(QStringLiteral("QFrame#NoteBand { background: rgba(240, 243, 244, 230); border-radius: 10px; }"));
-    LabMain[2] = textLabel(this, QStringLiteral("LabMain(2)"), band->geometry().adjusted(12, 4, -12, -4), arial(15.75),
+    LabMain[2] = textLabel(this, QStringLiteral("LabMain(2)"), band->geometry().adjusted(12, 4, -12, -4), forms::arial(15.75, true),
                            Qt::red);
 
     const std::array<QRect, 3> places{QRect(), QRect(60, 526, 190, 44), QRect(648, 526, 190, 44)};
@@ -102,7 +95,7 @@ void Uninstall::createControls()
         cmd[i] = new QPushButton(this);
         cmd[i]->setObjectName(forms::arrayName(QStringLiteral("cmd"), i));
         cmd[i]->setGeometry(places[i]);
-        cmd[i]->setFont(arial(12));
+        cmd[i]->setFont(forms::arial(12, true));
         connect(cmd[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
     }
 }

@@ -59,13 +59,7 @@ struct ButtonPlace {
 };
 constexpr ButtonPlace kButtonPlaces[] = {{480, 7920}, {13875, 7920}, {1320, 7920}, {13875, 360}};
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+using forms::arial;
 
 using forms::setTextColour;
 

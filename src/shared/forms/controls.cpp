@@ -21,12 +21,26 @@ void setTextColour(QWidget *control, const QColor &colour)
     control->setPalette(palette);
 }
 
-QFont calibri(double points, bool bold)
+namespace {
+
+QFont fontAt(const QString &family, double points, bool bold)
 {
-    QFont font(QStringLiteral("Carlito"));
+    QFont font(family);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+} // namespace
+
+QFont calibri(double points, bool bold)
+{
+    return fontAt(QStringLiteral("Carlito"), points, bold);
+}
+
+QFont arial(double points, bool bold)
+{
+    return fontAt(QStringLiteral("Liberation Sans"), points, bold);
 }
 
 QWidget *control(const QWidget *form, const QString &name)

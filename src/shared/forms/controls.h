@@ -27,6 +27,8 @@ void setTextColour(QWidget *control, const QColor &colour);
 
 // The design's Calibri at a point size; Carlito, drawn to the same metrics, stands in for it.
 QFont calibri(double points, bool bold = false);
+// The design's Arial; Liberation Sans, drawn to the same metrics, stands in for it.
+QFont arial(double points, bool bold = false);
 
 QLabel *addLabel(QWidget *form, const QString &name, const QString &text = {}, const QRect &place = {});
 
