@@ -6,12 +6,17 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <optional>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace kld::platform {
 namespace {
@@ -24,17 +29,44 @@ std::atomic<bool> &endRequested()
     return requested;
 }
 
-// Sleeps for up to `ms`, running the thread's events meanwhile when asked and possible.
+// A descriptor that becomes readable when the process ends (-1 where the kernel has none), so that
+// a wait on a child wakes at its end instead of at the next look.
+class ExitSignal {
+public:
+    explicit ExitSignal(qint64 pid) : m_fd(int(::syscall(SYS_pidfd_open, pid_t(pid), 0))) {}
+    ~ExitSignal()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ExitSignal(const ExitSignal &) = delete;
+    ExitSignal &operator=(const ExitSignal &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Sleeps for up to `ms`, running the thread's events meanwhile when asked and possible; ends early
+// when `wakeFd` (if any) becomes readable.
 void pause(int ms, bool processEvents,
-           QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
+           QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents, int wakeFd = -1)
 {
     const QCoreApplication *app = QCoreApplication::instance();
     if (processEvents && app && app->thread() == QThread::currentThread()) {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        std::optional<QSocketNotifier> wake;
+        if (wakeFd >= 0) {
+            wake.emplace(qintptr(wakeFd), QSocketNotifier::Read);
+            QObject::connect(&*wake, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        }
         // A loop refuses to run while the application is quitting; sleep instead of spinning.
         if (loop.exec(flags) < 0)
             QThread::msleep(ms);
+    } else if (wakeFd >= 0) {
+        pollfd watched{wakeFd, POLLIN, 0};
+        ::poll(&watched, 1, ms);
     } else {
         QThread::msleep(ms);
     }
@@ -92,13 +124,16 @@ bool waitForExit(const StartedProgram &child, int boundMs)
     if (child.pid() <= 0)
         return false;
     const QDeadlineTimer deadline(std::max(boundMs, 0), Qt::PreciseTimer);
+    if (child.hasExited())
+        return true;
+    const ExitSignal exitSignal(child.pid()); // the child is not reaped yet: the pid is still its own
     for (;;) {
         if (child.hasExited())
             return true;
         if (deadline.hasExpired() || programEndRequested())
             return false;
         pause(int(std::min<qint64>(kPollMs / 5, std::max<qint64>(deadline.remainingTime(), 1))), true,
-              QEventLoop::ExcludeUserInputEvents);
+              QEventLoop::ExcludeUserInputEvents, exitSignal.fd());
     }
 }
 
