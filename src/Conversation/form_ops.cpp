@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
+#include "platform/widgets/picture_reading.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/pointer.h"
 
@@ -29,6 +30,11 @@ namespace kld::conversation {
 using platform::RuntimeError;
 
 namespace {
+
+// The name of the background a form's picture shows, kept on the picture: the form loads its
+// background again at each sentence, mostly the one it already shows, and decoding it takes longer
+// than anything else in that step.
+constexpr const char *kShownBackground = "kldShownBackground";
 
 QLabel *label(const QWidget *form, const QString &name)
 {
@@ -64,8 +70,8 @@ void showHint(const QWidget *form, const QString &text, bool large = false)
 
 QPixmap pictureFromFile(const QString &path)
 {
-    QPixmap picture;
-    if (!picture.load(path))
+    const QPixmap picture = platform::loadPixmap(path);
+    if (picture.isNull())
         throw RuntimeError(platform::err::InvalidPicture);
     return picture;
 }
@@ -74,7 +80,7 @@ QCursor cursorFrom(const char *name, const QPoint &hotSpot)
 {
     QPixmap picture;
     if (platform::hasResource(QString::fromLatin1(name)))
-        picture.loadFromData(platform::loadResource(QString::fromLatin1(name)));
+        picture = platform::loadPixmapData(platform::loadResource(QString::fromLatin1(name)));
     if (picture.isNull())
         return QCursor(Qt::PointingHandCursor);
     return QCursor(picture, hotSpot.x(), hotSpot.y());
@@ -151,13 +157,19 @@ QString backgroundName(const QWidget *form)
 
 void LoadFormBackground(QWidget *form)
 {
+    const QString name = backgroundName(form);
+    QLabel *picture = label(form, QStringLiteral("FormPic"));
+    if (picture && picture->property(kShownBackground).toString() == name)
+        return;
     const QString path = ownPictureFile();
     try {
         QFile::remove(path);
         platform::ensureTempFolder();
-        WriteResourceToFile(backgroundName(form), path);
-        if (QLabel *picture = label(form, QStringLiteral("FormPic")))
+        WriteResourceToFile(name, path);
+        if (picture) {
             picture->setPixmap(pictureFromFile(path));
+            picture->setProperty(kShownBackground, name);
+        }
     } catch (const RuntimeError &) {
         // The previous background stays.
     }
@@ -174,6 +186,7 @@ void LoadFormPicture(QWidget *form, const QString &name, const QString &target)
     if (!control)
         return;
     control->setPixmap(pictureFromFile(path));
+    control->setProperty(kShownBackground, QVariant());
     if (!background)
         control->show();
     yieldToEvents();

@@ -6,6 +6,7 @@
 #include "texts.h"
 
 #include "platform/resources.h"
+#include "platform/widgets/picture_reading.h"
 #include "shared/forms/controls.h"
 
 #include <QMouseEvent>
@@ -39,7 +40,7 @@ QPixmap rowSpeakerPicture()
     static QPixmap picture;
     const QString name = QString::fromLatin1(res::RowSpeaker);
     if (picture.isNull() && platform::hasResource(name))
-        picture.loadFromData(platform::loadResource(name));
+        picture = platform::loadPixmapData(platform::loadResource(name));
     return picture;
 }
 

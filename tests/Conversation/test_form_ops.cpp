@@ -71,6 +71,29 @@ TEST_F(FormOpsTest, TheBackgroundFollowsTheFormTheLearnerCodeAndThePhase)
     EXPECT_TRUE(traced().isEmpty()) << "a background plays nothing";
 }
 
+// The background is decoded again only when the form shows another picture than the one it names:
+// the phase changed it, or a picture of KLDRES took its place.
+TEST_F(FormOpsTest, TheBackgroundComesBackAfterAnotherPictureTookItsPlace)
+{
+    state().LearningLanguage = 1;
+    LessonUnderTest form(QStringLiteral("Test"), 10005);
+    const auto showsPicture = [&form](const char *name) {
+        return shown(form.FormPic) == resourceImage(QString::fromLatin1(name)).convertToFormat(QImage::Format_RGB32);
+    };
+    form.Phase->setText(QStringLiteral("1"));
+    LoadFormBackground(&form);
+    LoadFormBackground(&form);
+    EXPECT_TRUE(showsPicture("J_Test_1_1"));
+    form.Phase->setText(QStringLiteral("2"));
+    LoadFormBackground(&form);
+    EXPECT_TRUE(showsPicture("J_Test_2_1"));
+
+    LoadFormPicture(&form, QStringLiteral("ThumbUp_Small"), QStringLiteral("FormPic"));
+    EXPECT_FALSE(showsPicture("J_Test_2_1"));
+    LoadFormBackground(&form);
+    EXPECT_TRUE(showsPicture("J_Test_2_1"));
+}
+
 TEST_F(FormOpsTest, AButtonPictureComesThroughTheProgramsOwnFileThenAPause)
 {
     LessonUnderTest form;
