@@ -1,16 +1,17 @@
 // bench_kldc_startup: the conversation program KLDC, installed with KLDRES and KLDNBRE in a course
 // folder of its own with one learner at level 1, from its start to its test form on the screen
 // ($DISPLAY, Xvfb in scripts/benchmarks.sh), beside a bare Qt program's start to its one window.
-// Sound goes to SDL's disk driver without delay. The form shows itself by a timer 1000 ms after its
-// load, so the figure is also given less those 1000 ms. KLDC starts other programs on the way (KLDRES
-// for each pause and prompt and for the level text, KLDNBRE for the level's number): they are counted
-// from the sound trace, and KLDRES's own start-to-exit for "$10MS" and "Txt_C1" is measured here too.
+// The course is laid out as the installer lays it out (kld-makedata): its settings file holds the
+// data file's password and the key derived from it. Sound goes to SDL's disk driver without delay.
+// The form shows itself by a timer 1000 ms after its load, so the figure is also given less those
+// 1000 ms. KLDC starts other programs on the way (KLDRES for each pause and prompt and for the level
+// text, KLDNBRE for the level's number): they are counted from the sound trace, and KLDRES's own
+// start-to-exit for "$10MS" and "Txt_C1" is measured here too.
 // Aim: less the 1000 ms, no more than twice the bare window plus, for each program started, KLDRES's
-// figure ("$10MS" for a recording or pause, "Txt_C1" for the level text). The window is found by
-// polling xdotool every 10 ms. Prints; never fails.
+// figure ("$10MS" for a recording or pause, "Txt_C1" for the level text). The window is the first
+// top-level window the program maps, as the X server reports it. Prints; never fails.
 #include "bench_process.h"
 
-#include "data_file_builder.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
@@ -20,12 +21,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+
+#include "bench_window.h" // after Qt: Xlib's macros clash with Qt's names
 
 using namespace kld;
 using namespace kld::bench;
@@ -34,24 +35,14 @@ namespace {
 
 constexpr int kRounds = 7;
 constexpr double kShowTimerMs = 1000;
-const QString kPassword = QStringLiteral("Bench4Kldc");
 
 struct Sample {
     double toWindowMs = -1;
     int recordings = 0; // KLDRES recordings and the number, one program start each
 };
 
-bool windowShown(const QString &xdotool, qint64 pid)
-{
-    QProcess search;
-    search.start(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                           QString::number(pid)});
-    search.waitForFinished(5000);
-    return !search.readAllStandardOutput().trimmed().isEmpty();
-}
-
-// Starts the program and times it to its first shown window; then ends it.
-double toWindow(const QString &xdotool, const std::vector<std::string> &command,
+// Starts the program and times it to its first mapped window; then ends it.
+double toWindow(Display *display, const std::vector<std::string> &command,
                 const std::vector<std::string> &environment)
 {
     QElapsedTimer clock;
@@ -59,14 +50,8 @@ double toWindow(const QString &xdotool, const std::vector<std::string> &command,
     const pid_t pid = spawn(command, environment);
     if (pid == 0)
         return -1;
-    double ms = -1;
-    while (clock.elapsed() < 30000) {
-        if (windowShown(xdotool, pid)) {
-            ms = double(clock.nsecsElapsed()) / 1e6;
-            break;
-        }
-        QThread::msleep(10);
-    }
+    const bool shown = waitForWindow(display, pid, 30000);
+    const double ms = shown ? double(clock.nsecsElapsed()) / 1e6 : -1;
     ::kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -115,30 +100,31 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::printf("bench_kldc_startup: needs an X display and xdotool\n");
+    Display *display = openDisplayForMappings();
+    if (!display) {
+        std::printf("bench_kldc_startup: needs an X display\n");
         return 0;
     }
     // The programs started show their windows on that display, whatever the benchmarks' run sets.
     qputenv("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir course;
     qputenv(platform::kCourseDirVariable, course.path().toUtf8());
-    qputenv(platform::kDataPasswordVariable, kPassword.toUtf8());
+    qunsetenv(platform::kDataPasswordVariable);
     QDir().mkpath(platform::programFolder());
-    QString error;
-    if (!tools::buildDataFile(QStringLiteral(KLD_SOURCE_DATA_DIR), platform::dataFilePath(), kPassword, false, &error)
-        || !addLearner() || !copyProgram(KLD_BENCH_KLDC, KLD_BENCH_KLDC_BUNDLE, QStringLiteral("KLDC"))
+    // The key is derived in a process of its own: its memory would otherwise count in this process's
+    // peak, which the children started from here inherit in their figures.
+    const Run made = runOnce({KLD_BENCH_MAKEDATA, "--course", course.path().toStdString(), "--data", KLD_SOURCE_DATA_DIR},
+                             diskAudioEnvironment("/dev/null"));
+    if (made.ms < 0 || !addLearner() || !copyProgram(KLD_BENCH_KLDC, KLD_BENCH_KLDC_BUNDLE, QStringLiteral("KLDC"))
         || !copyProgram(KLD_BENCH_KLDRES, KLD_BENCH_KLDRES_BUNDLE, QStringLiteral("KLDRES"))
         || !copyProgram(KLD_BENCH_KLDNBRE, KLD_BENCH_KLDNBRE_BUNDLE, QStringLiteral("KLDNBRE"))) {
-        std::printf("bench_kldc_startup: the course folder could not be laid out %s\n", qPrintable(error));
+        std::printf("bench_kldc_startup: the course folder could not be laid out\n");
         return 0;
     }
 
     const QString trace = course.filePath(QStringLiteral("trace.txt"));
     std::vector<std::string> environment = diskAudioEnvironment(course.filePath(QStringLiteral("out.raw")).toStdString());
     environment.push_back(std::string(platform::kCourseDirVariable) + "=" + course.path().toStdString());
-    environment.push_back(std::string(platform::kDataPasswordVariable) + "=" + kPassword.toStdString());
     environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
     std::vector<std::string> traced = environment;
     traced.push_back(std::string(platform::kSoundTraceVariable) + "=" + trace.toStdString());
@@ -148,16 +134,16 @@ int main(int argc, char **argv)
     std::vector<double> kldcMs;
     std::vector<double> bareMs;
     int recordings = 0;
-    toWindow(xdotool, {KLD_BENCH_BARE_WINDOW}, environment); // warm-up
+    toWindow(display, {KLD_BENCH_BARE_WINDOW}, environment); // warm-up
     for (int round = 0; round < kRounds; ++round) {
         QFile::remove(trace);
-        const double ms = toWindow(xdotool, {kldc}, traced);
+        const double ms = toWindow(display, {kldc}, traced);
         if (ms >= 0)
             kldcMs.push_back(ms);
         QFile file(trace);
         if (file.open(QIODevice::ReadOnly))
             recordings = int(file.readAll().count('\n'));
-        const double bare = toWindow(xdotool, {KLD_BENCH_BARE_WINDOW}, environment);
+        const double bare = toWindow(display, {KLD_BENCH_BARE_WINDOW}, environment);
         if (bare >= 0)
             bareMs.push_back(bare);
     }
@@ -170,6 +156,7 @@ int main(int argc, char **argv)
     const Figures pauseFigures = pause.figures();
     const Figures textFigures = text.figures();
 
+    XCloseDisplay(display);
     const double kldcMedian = median(kldcMs);
     const double bareMedian = median(bareMs);
     const double aim = 2 * bareMedian + recordings * pauseFigures.median + textFigures.median;

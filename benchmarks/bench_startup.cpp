@@ -23,8 +23,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "bench_window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,43 +58,6 @@ struct Sample {
     double toWindowMs = 0;    // to the window meant (after `check`)
 };
 
-unsigned long windowPid(Display *display, Window window)
-{
-    static const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    unsigned long pid = 0;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success && data && count == 1 && format == 32)
-        pid = *reinterpret_cast<unsigned long *>(data);
-    if (data)
-        XFree(data);
-    return pid;
-}
-
-// Waits for the child's first top-level window to be mapped; false after the bound or if it exits.
-bool waitForWindow(Display *display, pid_t child, int boundMs)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    const int fd = ConnectionNumber(display);
-    while (std::chrono::steady_clock::now() < until) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && windowPid(display, event.xmap.window) == static_cast<unsigned long>(child))
-                return true;
-        }
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
-            return false;
-        pollfd p{fd, POLLIN, 0};
-        poll(&p, 1, 5);
-    }
-    return false;
-}
-
 // Runs the program until its first window is mapped; `check` then says whether it is the window meant.
 bool runOnce(Display *display, const std::string &program, const std::vector<std::string> &environment,
              Sample &sample, const std::function<bool()> &check = {})
@@ -115,7 +77,7 @@ bool runOnce(Display *display, const std::string &program, const std::vector<std
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
-    bool shown = waitForWindow(display, pid, 30000);
+    bool shown = kld::bench::waitForWindow(display, pid, 30000);
     sample.firstWindowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     shown = shown && (!check || check());
     sample.toWindowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -234,13 +196,11 @@ bool traceHolds(const QString &traceFile, const QByteArray &line, int boundMs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = kld::bench::openDisplayForMappings();
     if (!display) {
         std::printf("bench_startup needs an X display (scripts/benchmarks.sh runs it under xvfb-run)\n");
         return 0;
     }
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XFlush(display);
 
     QTemporaryDir course, captions;
     if (!makeCourse(course.path()))
