@@ -1,5 +1,6 @@
 #include "captions.h"
 
+#include "files.h"
 #include "paths.h"
 
 #include <QByteArray>
@@ -149,20 +150,6 @@ QByteArray readSmallFile(int dirFd, const QByteArray &name)
         bytes.append(buffer, n);
     ::close(fd);
     return bytes;
-}
-
-bool writeWhole(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 // Writes under a temporary name, then renames it into place: a reader sees the old or the new

@@ -3,26 +3,50 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kld::platform {
 
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
+bool writeWhole(int fd, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isSymLink())
-        QFile::remove(path);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
     }
     return true;
+}
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    bool done = fd >= 0 && writeWhole(fd, bytes);
+    int problem = errno;
+    if (fd >= 0 && ::close(fd) != 0 && done) {
+        done = false;
+        problem = errno;
+    }
+    if (done && ::rename(temporary.constData(), target.constData()) == 0)
+        return true;
+    if (done)
+        problem = errno;
+    if (fd >= 0)
+        ::unlink(temporary.constData());
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(problem)));
+    return false;
 }
 
 bool copyReplacing(const QString &from, const QString &to, QString *error)
