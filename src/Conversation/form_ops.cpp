@@ -19,10 +19,12 @@
 #include "shared/forms/pointer.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 
+#include <future>
 #include <optional>
 
 namespace kld::conversation {
@@ -35,6 +37,27 @@ namespace {
 // background again at each sentence, mostly the one it already shows, and decoding it takes longer
 // than anything else in that step.
 constexpr const char *kShownBackground = "kldShownBackground";
+
+// The one background decoded ahead (PrepareFormBackground), until LoadFormBackground takes it.
+struct PreparedBackground {
+    QString name;
+    std::future<QImage> picture;
+};
+
+PreparedBackground &preparedBackground()
+{
+    static PreparedBackground prepared;
+    return prepared;
+}
+
+// The picture decoded ahead for this name, or a null pixmap.
+QPixmap takePreparedBackground(const QString &name)
+{
+    PreparedBackground &prepared = preparedBackground();
+    if (!prepared.picture.valid() || prepared.name != name)
+        return {};
+    return QPixmap::fromImage(prepared.picture.get());
+}
 
 QLabel *label(const QWidget *form, const QString &name)
 {
@@ -155,6 +178,18 @@ QString backgroundName(const QWidget *form)
                              forms::controlValue(form, QStringLiteral("Phase")));
 }
 
+void PrepareFormBackground(const QWidget *form)
+{
+    const QString name = backgroundName(form);
+    if (name.isEmpty() || !platform::hasResource(name))
+        return;
+    PreparedBackground &prepared = preparedBackground();
+    prepared.name = name;
+    prepared.picture = std::async(std::launch::async, [bytes = platform::loadResource(name)] {
+        return platform::readPictureData(bytes);
+    });
+}
+
 void LoadFormBackground(QWidget *form)
 {
     const QString name = backgroundName(form);
@@ -167,7 +202,8 @@ void LoadFormBackground(QWidget *form)
         platform::ensureTempFolder();
         WriteResourceToFile(name, path);
         if (picture) {
-            picture->setPixmap(pictureFromFile(path));
+            const QPixmap prepared = takePreparedBackground(name);
+            picture->setPixmap(prepared.isNull() ? pictureFromFile(path) : prepared);
             picture->setProperty(kShownBackground, name);
         }
     } catch (const RuntimeError &) {

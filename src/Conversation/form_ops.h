@@ -23,6 +23,9 @@ void LoadControlPicture(QLabel *control, const QString &name);
 // The background of the form by its Name, learner code and (the test) phase; the file is deleted
 // afterwards. A missing picture leaves the previous one.
 void LoadFormBackground(QWidget *form);
+// Starts decoding the form's background on another thread, for LoadFormBackground to take when it
+// comes to that picture: the form's first requests are served meanwhile.
+void PrepareFormBackground(const QWidget *form);
 // The background's name for a form, or an empty text for a form without one.
 QString backgroundName(const QWidget *form);
 // A picture asked of KLDRES into FormPic (target "FormPic") or IconImage (any other target, then made

@@ -127,6 +127,7 @@ void Test::Form_Load()
     Phase->setText(QStringLiteral("1"));
     SortOrder->setText(QStringLiteral("1"));
     SetHeaderCaptions(kStartup);
+    PrepareFormBackground(this);
     LoadControlPicture(BtnRestart[0], name(res::BtnListen));
     LoadControlPicture(BtnRestart[1], name(res::BtnClose));
     LoadControlPicture(BtnRestart[2], name(res::BtnHelp));

@@ -94,6 +94,26 @@ TEST_F(FormOpsTest, TheBackgroundComesBackAfterAnotherPictureTookItsPlace)
     EXPECT_TRUE(showsPicture("J_Test_2_1"));
 }
 
+// A background decoded ahead is taken only for the picture it was decoded for.
+TEST_F(FormOpsTest, ABackgroundDecodedAheadIsShownOnlyForItsOwnName)
+{
+    state().LearningLanguage = 1;
+    LessonUnderTest form(QStringLiteral("Test"), 10005);
+    const auto shows = [&form](const char *name) {
+        return shown(form.FormPic) == resourceImage(QString::fromLatin1(name)).convertToFormat(QImage::Format_RGB32);
+    };
+    form.Phase->setText(QStringLiteral("1"));
+    PrepareFormBackground(&form);
+    LoadFormBackground(&form);
+    EXPECT_TRUE(shows("J_Test_1_1"));
+    EXPECT_FALSE(QFile::exists(ownPictureFile()));
+
+    PrepareFormBackground(&form);
+    form.Phase->setText(QStringLiteral("2"));
+    LoadFormBackground(&form);
+    EXPECT_TRUE(shows("J_Test_2_1"));
+}
+
 TEST_F(FormOpsTest, AButtonPictureComesThroughTheProgramsOwnFileThenAPause)
 {
     LessonUnderTest form;
