@@ -33,7 +33,7 @@ using namespace kld::bench;
 
 namespace {
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 9;
 constexpr double kShowTimerMs = 1000;
 
 struct Sample {
@@ -135,6 +135,10 @@ int main(int argc, char **argv)
     std::vector<double> bareMs;
     int recordings = 0;
     toWindow(display, {KLD_BENCH_BARE_WINDOW}, environment); // warm-up
+    // KLDRES's own figures are taken in each round beside KLDC and the bare window, so that all three
+    // see the machine in the same state.
+    Series pause;
+    Series text;
     for (int round = 0; round < kRounds; ++round) {
         QFile::remove(trace);
         const double ms = toWindow(display, {kldc}, traced);
@@ -146,12 +150,10 @@ int main(int argc, char **argv)
         const double bare = toWindow(display, {KLD_BENCH_BARE_WINDOW}, environment);
         if (bare >= 0)
             bareMs.push_back(bare);
-    }
-    Series pause;
-    Series text;
-    for (int i = 0; i < 15; ++i) {
-        pause.add(runOnce({kldres, "$10MS"}, environment));
-        text.add(runOnce({kldres, "Txt_C1"}, environment));
+        for (int i = 0; i < 2; ++i) {
+            pause.add(runOnce({kldres, "$10MS"}, environment));
+            text.add(runOnce({kldres, "Txt_C1"}, environment));
+        }
     }
     const Figures pauseFigures = pause.figures();
     const Figures textFigures = text.figures();

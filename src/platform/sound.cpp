@@ -1,5 +1,6 @@
 #include "sound.h"
 
+#include "files.h"
 #include "resources.h"
 
 #include <QFile>
@@ -305,13 +306,7 @@ void traceSound(const QString &name)
     if (fd < 0)
         return;
     // One write of the whole line: appends from several processes never interleave inside a line.
-    qsizetype written = 0;
-    while (written < line.size()) {
-        const ssize_t n = ::write(fd, line.constData() + written, size_t(line.size() - written));
-        if (n <= 0)
-            break;
-        written += n;
-    }
+    writeWhole(fd, line);
     ::close(fd);
 }
 
