@@ -132,7 +132,9 @@ bool waitForExit(const StartedProgram &child, int boundMs)
             return true;
         if (deadline.hasExpired() || programEndRequested())
             return false;
-        pause(int(std::min<qint64>(kPollMs / 5, std::max<qint64>(deadline.remainingTime(), 1))), true,
+        // The child's end wakes the pause at once where the kernel tells it; else it is looked for often.
+        const int lookMs = exitSignal.fd() >= 0 ? kPollMs : kPollMs / 5;
+        pause(int(std::min<qint64>(lookMs, std::max<qint64>(deadline.remainingTime(), 1))), true,
               QEventLoop::ExcludeUserInputEvents, exitSignal.fd());
     }
 }
