@@ -44,6 +44,9 @@ int main()
 
     std::vector<std::string> environment = diskAudioEnvironment((course / "out.raw").string());
     environment.push_back("KLD_COURSE_DIR=" + course.string());
+    // As in the other start-up benchmarks: without a session bus (Xvfb in CI) libdbus would start
+    // dbus-launch for each program, a cost a learner's desktop never pays.
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=disabled:");
 
     const Figures pause = measure({program.string(), "$10MS"}, environment);
     const Figures text = measure({program.string(), "Txt_C1"}, environment);
