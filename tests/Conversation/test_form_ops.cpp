@@ -30,6 +30,11 @@ QImage shown(const QLabel *label)
     return label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+bool showsPicture(const QLabel *label, const char *name)
+{
+    return shown(label) == resourceImage(QString::fromLatin1(name)).convertToFormat(QImage::Format_RGB32);
+}
+
 class FormOpsTest : public test::ConversationTest {
 protected:
     void SetUp() override
@@ -71,47 +76,29 @@ TEST_F(FormOpsTest, TheBackgroundFollowsTheFormTheLearnerCodeAndThePhase)
     EXPECT_TRUE(traced().isEmpty()) << "a background plays nothing";
 }
 
-// The background is decoded again only when the form shows another picture than the one it names:
-// the phase changed it, or a picture of KLDRES took its place.
-TEST_F(FormOpsTest, TheBackgroundComesBackAfterAnotherPictureTookItsPlace)
+// The background is decoded again only when the form shows another picture than the one it names
+// (the phase changed it, or a picture of KLDRES took its place); one decoded ahead is taken only for
+// the picture it was decoded for.
+TEST_F(FormOpsTest, TheBackgroundIsDecodedAgainOnlyWhenAnotherPictureShows)
 {
     state().LearningLanguage = 1;
     LessonUnderTest form(QStringLiteral("Test"), 10005);
-    const auto showsPicture = [&form](const char *name) {
-        return shown(form.FormPic) == resourceImage(QString::fromLatin1(name)).convertToFormat(QImage::Format_RGB32);
-    };
-    form.Phase->setText(QStringLiteral("1"));
-    LoadFormBackground(&form);
-    LoadFormBackground(&form);
-    EXPECT_TRUE(showsPicture("J_Test_1_1"));
-    form.Phase->setText(QStringLiteral("2"));
-    LoadFormBackground(&form);
-    EXPECT_TRUE(showsPicture("J_Test_2_1"));
-
-    LoadFormPicture(&form, QStringLiteral("ThumbUp_Small"), QStringLiteral("FormPic"));
-    EXPECT_FALSE(showsPicture("J_Test_2_1"));
-    LoadFormBackground(&form);
-    EXPECT_TRUE(showsPicture("J_Test_2_1"));
-}
-
-// A background decoded ahead is taken only for the picture it was decoded for.
-TEST_F(FormOpsTest, ABackgroundDecodedAheadIsShownOnlyForItsOwnName)
-{
-    state().LearningLanguage = 1;
-    LessonUnderTest form(QStringLiteral("Test"), 10005);
-    const auto shows = [&form](const char *name) {
-        return shown(form.FormPic) == resourceImage(QString::fromLatin1(name)).convertToFormat(QImage::Format_RGB32);
-    };
     form.Phase->setText(QStringLiteral("1"));
     PrepareFormBackground(&form);
     LoadFormBackground(&form);
-    EXPECT_TRUE(shows("J_Test_1_1"));
+    LoadFormBackground(&form);
+    EXPECT_TRUE(showsPicture(form.FormPic, "J_Test_1_1"));
     EXPECT_FALSE(QFile::exists(ownPictureFile()));
 
     PrepareFormBackground(&form);
     form.Phase->setText(QStringLiteral("2"));
     LoadFormBackground(&form);
-    EXPECT_TRUE(shows("J_Test_2_1"));
+    EXPECT_TRUE(showsPicture(form.FormPic, "J_Test_2_1"));
+
+    LoadFormPicture(&form, QStringLiteral("ThumbUp_Small"), QStringLiteral("FormPic"));
+    EXPECT_FALSE(showsPicture(form.FormPic, "J_Test_2_1"));
+    LoadFormBackground(&form);
+    EXPECT_TRUE(showsPicture(form.FormPic, "J_Test_2_1"));
 }
 
 TEST_F(FormOpsTest, AButtonPictureComesThroughTheProgramsOwnFileThenAPause)
