@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "bench_process.h"
 #include "bench_window.h"
 
 #include <algorithm>
@@ -33,11 +34,8 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -62,20 +60,9 @@ struct Sample {
 bool runOnce(Display *display, const std::string &program, const std::vector<std::string> &environment,
              Sample &sample, const std::function<bool()> &check = {})
 {
-    std::vector<char *> envp;
-    for (const std::string &setting : environment)
-        envp.push_back(const_cast<char *>(setting.c_str()));
-    envp.push_back(nullptr);
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = kld::bench::spawn({program}, environment);
+    if (pid == 0)
         return false;
     bool shown = kld::bench::waitForWindow(display, pid, 30000);
     sample.firstWindowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

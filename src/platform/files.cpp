@@ -32,18 +32,16 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
     const QByteArray target = QFile::encodeName(path);
     QByteArray temporary = target + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    bool done = fd >= 0 && writeWhole(fd, bytes);
     int problem = errno;
-    if (fd >= 0 && ::close(fd) != 0 && done) {
-        done = false;
+    if (fd >= 0) {
+        const bool written = writeWhole(fd, bytes);
         problem = errno;
-    }
-    if (done && ::rename(temporary.constData(), target.constData()) == 0)
-        return true;
-    if (done)
-        problem = errno;
-    if (fd >= 0)
+        if (::close(fd) == 0 && written && ::rename(temporary.constData(), target.constData()) == 0)
+            return true;
+        if (written)
+            problem = errno;   // the close's or the rename's
         ::unlink(temporary.constData());
+    }
     if (error)
         *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(problem)));
     return false;

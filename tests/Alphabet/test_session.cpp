@@ -36,8 +36,6 @@ using test::installProgram;
 using test::kGenerousMs;
 using test::waitFor;
 
-
-
 struct Session {
     long code;
     QStringList heard;  // KLDAF's recordings of the welcome, the opening and A to C, in order
@@ -48,11 +46,9 @@ class AlphabetSession : public test::SessionTest, public ::testing::WithParamInt
 protected:
     void SetUp() override
     {
-        for (const char *needed : {"Xvfb", "xdotool"}) {
-            if (test::toolPath(needed).isEmpty())
-                GTEST_SKIP() << needed << " is not installed";
-        }
         SessionTest::SetUp();
+        if (IsSkipped())
+            return;
         test::isolateCaptions();
         ASSERT_TRUE(installProgram(KLD_MAIN_PROGRAM, KLD_MAIN_BUNDLE, QStringLiteral("KLD")));
         ASSERT_TRUE(installProgram(KLD_ALPHABET_PROGRAM, KLD_ALPHABET_BUNDLE, QStringLiteral("KLDA")));
@@ -92,9 +88,7 @@ TEST_P(AlphabetSession, ALearnerChoosesTheAlphabetHearsLettersPausesAndLeaves)
     const test::SessionEnvironment environment(x, tracePath);
 
     // The learner logs on and chooses the lesson list's second entry, the alphabet.
-    const platform::StartedProgram kld = logOn(x, {QStringLiteral("C"), QStringLiteral("l"), QStringLiteral("a"),
-                                                   QStringLiteral("v"), QStringLiteral("e"), QStringLiteral("7"),
-                                                   QStringLiteral("Return")});
+    const platform::StartedProgram kld = logOn(x, QStringLiteral("Clave7"));
     ASSERT_FALSE(HasFailure());
     // Once the thanks are said (the password is right) the lesson list drops open: Down marks the
     // alphabet, Return chooses it. (A list that stays closed takes its choice from Down alone.)

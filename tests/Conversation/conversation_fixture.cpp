@@ -141,6 +141,16 @@ QVariant ConversationTest::learnerColumn(const QString &column) const
     return rs.RecordCount() > 0 ? rs.value(column) : QVariant();
 }
 
+QVariantList ConversationTest::learnerRow() const
+{
+    data::Recordset rs;
+    data::GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), rs, {qlonglong(kLearnerId)});
+    QVariantList values;
+    for (const QString &field : rs.fieldNames())
+        values << rs.value(field);
+    return values;
+}
+
 void ConversationTest::setHandOver(const QVariant &lastUserName, const QVariant &userId)
 {
     data::Recordset rs;

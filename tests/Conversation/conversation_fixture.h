@@ -35,6 +35,8 @@ protected:
     void addLearner(long learnerCode);
     void setLearnerColumn(const QString &column, const QVariant &value);
     QVariant learnerColumn(const QString &column) const;
+    // The learner's whole row as stored, every column.
+    QVariantList learnerRow() const;
     void setHandOver(const QVariant &lastUserName, const QVariant &userId);
 
     // SRC/<name>.lge becomes the stand-in program (stub/main.cpp); its behaviour by setting.

@@ -38,16 +38,6 @@ protected:
         EXPECT_TRUE(point.has_value());
         return point.value_or(QPointF(-2, -2));
     }
-    // The learner's row as stored, every column.
-    QVariantList learnerRow() const
-    {
-        data::Recordset rs;
-        data::GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), rs, {qlonglong(test::kLearnerId)});
-        QVariantList values;
-        for (const QString &field : rs.fieldNames())
-            values << rs.value(field);
-        return values;
-    }
 };
 
 TEST_F(ListeningFormTest, SpeaksTheFirstSentenceWithItsTranslationThenWaitsFourSeconds)

@@ -71,16 +71,6 @@ protected:
         setLearnerColumn(QStringLiteral("AutoRepetitions"), repetitions);
     }
 
-    // The learner's whole row, as stored.
-    QVariantList learnerRow() const
-    {
-        data::Recordset rs;
-        data::GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), rs, {qlonglong(test::kLearnerId)});
-        QVariantList values;
-        for (const QString &field : rs.fieldNames())
-            values << rs.value(field);
-        return values;
-    }
 
     // Loads the form (its loading speaks "$LetsPractice" and the level) and runs its steps until
     // the first sentence is done.

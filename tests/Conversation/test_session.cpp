@@ -35,11 +35,9 @@ class DictationSession : public test::SessionTest {
 protected:
     void SetUp() override
     {
-        for (const char *needed : {"Xvfb", "xdotool"}) {
-            if (test::toolPath(needed).isEmpty())
-                GTEST_SKIP() << needed << " is not installed";
-        }
         SessionTest::SetUp();
+        if (IsSkipped())
+            return;
         const struct {
             const char *program;
             const char *bundle;
@@ -94,9 +92,7 @@ TEST_F(DictationSession, ANewLearnerTypesTheFirstSentencesOfLevelOne)
     const test::SessionEnvironment environment(x, tracePath);
 
     // The learner logs on in the main program.
-    const platform::StartedProgram kld = logOn(x, {QStringLiteral("C"), QStringLiteral("l"), QStringLiteral("a"),
-                                                   QStringLiteral("v"), QStringLiteral("e"), QStringLiteral("7"),
-                                                   QStringLiteral("Return")});
+    const platform::StartedProgram kld = logOn(x, QStringLiteral("Clave7"));
     ASSERT_FALSE(HasFailure());
     const qsizetype logon = trace().size();
 

@@ -5,9 +5,9 @@
 #include "kld_fixture.h"
 #include "platform/captions.h"
 #include "platform/sound.h"
+#include "support/session.h"
 #include "support/x_server.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,19 +15,17 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 
 using namespace kld;
 
 namespace {
 
-constexpr int kGenerousMs = 60000; // only a hung program takes this long, even on a busy CPU
-
+using test::kGenerousMs;
+using test::waitFor;
 using test::XServer;
 
 // The screen's windows from the topmost down.
@@ -55,17 +53,6 @@ QStringList captionsOf(const QProcess &program)
         }
     }
     return captions;
-}
-
-bool waitFor(const std::function<bool()> &condition, int boundMs = kGenerousMs)
-{
-    const QDeadlineTimer deadline(boundMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 class KldWindows : public test::KldTest {

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 namespace kld::test {
 
 namespace {
@@ -25,8 +27,21 @@ SessionEnvironment::SessionEnvironment(const LearnerScreen &screen, const QStrin
 {
 }
 
-platform::StartedProgram SessionTest::logOn(const LearnerScreen &screen, const QStringList &passwordKeys)
+void SessionTest::SetUp()
 {
+    for (const char *needed : {"Xvfb", "xdotool"}) {
+        if (toolPath(needed).isEmpty())
+            GTEST_SKIP() << needed << " is not installed";
+    }
+    DataFileTest::SetUp();
+}
+
+platform::StartedProgram SessionTest::logOn(const LearnerScreen &screen, const QString &password)
+{
+    QStringList passwordKeys;
+    for (const QChar key : password)
+        passwordKeys << QString(key);
+    passwordKeys << QStringLiteral("Return");
     platform::StartedProgram kld = platform::startProgram(platform::programPath(QStringLiteral("KLD.lge")), {});
     EXPECT_TRUE(waitFor([] { return platform::captionExists(QStringLiteral("KLD_Logon")); }));
     EXPECT_TRUE(screen.click(kld.pid(), kPasswordBox));

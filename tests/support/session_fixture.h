@@ -27,9 +27,12 @@ private:
 
 class SessionTest : public DataFileTest {
 protected:
-    // Starts the installed main program and logs on with the password typed key by key (xdotool key
-    // names, Return last); returns once the logon has thanked the learner (the password was right).
-    platform::StartedProgram logOn(const LearnerScreen &screen, const QStringList &passwordKeys);
+    // Skips the test where Xvfb or xdotool is not installed; a derived SetUp returns when IsSkipped().
+    void SetUp() override;
+
+    // Starts the installed main program and logs on with the password (letters and digits) typed key
+    // by key, Return last; returns once the logon has thanked the learner (the password was right).
+    platform::StartedProgram logOn(const LearnerScreen &screen, const QString &password);
 
     // A row of Users.
     void addUser(qint64 id, const QString &name, long code, bool admin);

@@ -39,15 +39,16 @@ int main(int argc, char **argv)
     QByteArray line = name;
     for (int i = 1; i < argc; ++i)
         line += '|' + QByteArray(argv[i]);
-    QFile log(qEnvironmentVariable("KLDC_STUB_LOG"));
-    if (log.open(QIODevice::Append))
-        log.write(line + '\n');
-    log.close();
-    // The test ends the stand-ins it leaves running.
+    // The test ends the stand-ins it leaves running: the process id is there before the start is
+    // logged, so a test that has seen the start and ends at once still finds it.
     QFile pids(qEnvironmentVariable("KLDC_STUB_LOG") + QStringLiteral(".pids"));
     if (pids.open(QIODevice::Append))
         pids.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
     pids.close();
+    QFile log(qEnvironmentVariable("KLDC_STUB_LOG"));
+    if (log.open(QIODevice::Append))
+        log.write(line + '\n');
+    log.close();
 
     const QByteArray bundle = setting(name, "BUNDLE");
     const QString request = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
