@@ -9,7 +9,8 @@
 // start-to-exit for "$10MS" and "Txt_C1" is measured here too.
 // Aim: less the 1000 ms, no more than twice the bare window plus, for each program started, KLDRES's
 // figure ("$10MS" for a recording or pause, "Txt_C1" for the level text). The window is the first
-// top-level window the program maps, as the X server reports it. Prints; never fails.
+// top-level window the program maps, from the moment the X server reports it drawn. Prints; never
+// fails.
 #include "bench_process.h"
 
 #include "platform/paths.h"
@@ -40,7 +41,7 @@ struct Sample {
     int recordings = 0; // KLDRES recordings and the number, one program start each
 };
 
-// Starts the program and times it to its first mapped window; then ends it.
+// Starts the program and times it to its first window drawn on the screen; then ends it.
 double toWindow(Display *display, const std::vector<std::string> &command,
                 const std::vector<std::string> &environment)
 {

@@ -1,8 +1,9 @@
 // bench_startup: the main program from its start to its logon window on the screen, beside a bare Qt
 // program that shows one empty window; and the word-drop game from its start to its splash and to
 // level 1's screen. Each program is started on the X display ($DISPLAY, Xvfb in
-// scripts/benchmarks.sh) and killed the moment its first window is mapped; its CPU time (user +
-// system) and peak memory (max RSS) come from the kernel's account of the child (wait4).
+// scripts/benchmarks.sh) and killed the moment its first window is on the screen, mapped and drawn
+// (bench_window.h); its CPU time (user + system) and peak memory (max RSS) come from the kernel's
+// account of the child (wait4).
 // Aims: at most 2 times the bare program's CPU time and 1.5 times its peak memory; the game's splash
 // within 400 ms. Prints; never fails.
 //
@@ -52,11 +53,11 @@ constexpr double kGameTimerDelaysMs = 100 + 1000 + 2500;
 struct Sample {
     double cpuMs = 0;
     double peakMiB = 0;
-    double firstWindowMs = 0; // to its first window mapped
+    double firstWindowMs = 0; // to its first window drawn
     double toWindowMs = 0;    // to the window meant (after `check`)
 };
 
-// Runs the program until its first window is mapped; `check` then says whether it is the window meant.
+// Runs the program until its first window is drawn; `check` then says whether it is the window meant.
 bool runOnce(Display *display, const std::string &program, const std::vector<std::string> &environment,
              Sample &sample, const std::function<bool()> &check = {})
 {
@@ -240,7 +241,7 @@ int main(int argc, char **argv)
 
     const Figures m = summarise(mainSamples, mainFailures);
     const Figures b = summarise(bareSamples, bareFailures);
-    std::printf("Start to first window, median of %d runs (CPU = user + system of the process):\n", kRounds);
+    std::printf("Start to first window drawn, median of %d runs (CPU = user + system of the process):\n", kRounds);
     std::printf("  main program to its logon: CPU %6.1f ms, peak memory %6.1f MiB, %6.1f ms wall%s\n",
                 m.cpuMs, m.peakMiB, m.toWindowMs, m.failures ? " (some runs showed no window)" : "");
     std::printf("  bare Qt window program:    CPU %6.1f ms, peak memory %6.1f MiB, %6.1f ms wall%s\n",

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -171,6 +172,11 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 CourseApplication::CourseApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     installEventFilter(&m_screenFit);
+    // Qt shares a large picture's drawing out among threads of its global pool, one a core. At a
+    // form's first paint that starts every one of them only for them to wait in turn on the pages
+    // of a new window image: twice the processor time of one thread, and the form appears no
+    // sooner. The course draws its forms with one.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 void centreOnScreen(QWidget *form)
