@@ -68,7 +68,8 @@ TEST(ReadPicture, GivesQtsOwnPixelsFromFilesWithoutSuffixAndFromBytes)
     // The large one fills more than one huge page (the logon's background is 1008 x 680).
     for (const QSize size : {QSize(58, 58), QSize(1008, 680)}) {
         const QImage picture = gradientPicture(size);
-        for (const char *format : {"JPG", "PNG", "BMP"}) {
+        // PPM's first bytes are not told apart: Qt finds its reader by the contents.
+        for (const char *format : {"JPG", "PNG", "BMP", "PPM"}) {
             const QByteArray bytes = encoded(picture, format);
             const QImage expected = QImage::fromData(bytes, format);
             ASSERT_FALSE(expected.isNull()) << format;

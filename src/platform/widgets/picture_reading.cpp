@@ -68,6 +68,9 @@ QImage readFrom(QIODevice &device)
 {
     const QByteArray format = pictureFormat(device.peek(kSignatureBytes));
     QImageReader reader(&device, format);
+    // A format told by the picture's first bytes is read by its own reader alone: trying every
+    // image plugin would load each of them into the program first.
+    reader.setAutoDetectImageFormat(format.isEmpty());
     // The reader decodes into an image of the right size and format when it is given one.
     QImage image = imageInHugePages(reader.size(), reader.imageFormat());
     if (!reader.read(&image))
