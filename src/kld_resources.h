@@ -122,7 +122,7 @@
     NAME(InstallButtonSpanish, "BtnInstall_S")                     \
     NAME(Speaker, "Speaker")                                       \
     NAME(PenPointer, "Pen")                                        \
-    NAME(ProgramIcon, "KLD_Icon")
+    NAME(ProgramIcon, "KLD_Window_Icon")
 
 // Pictures the program carries for the conversation program, which asks for them by the same
 // requests ("Pic_" + name) as the main program's forms.
