@@ -16,6 +16,7 @@
 
 #include "platform/runtime_error.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
 
@@ -85,8 +86,8 @@ void Menu::showFinalScreen()
         LoadControlPicture(BtnRestart[1], QString::fromLatin1(res::BtnClose));
         BtnRestart[1]->show();
     });
-    UserName->move(UserName->x(), UserName->y() - kFinalNameRise);
-    LabMain->move(LabMain->x(), LabMain->y() + kFinalHintDrop);
+    UserName->move(UserName->x(), UserName->y() - platform::onForm(this, kFinalNameRise));
+    LabMain->move(LabMain->x(), LabMain->y() + platform::onForm(this, kFinalHintDrop));
     LabMain->hide();
     LabMain->setStyleSheet(LabMain->styleSheet() + QStringLiteral(" QLabel { color: red; }"));
     setTag(BtnRestart[1], kFinished);

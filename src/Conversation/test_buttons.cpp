@@ -11,6 +11,7 @@
 
 #include "platform/form_timer.h"
 #include "platform/runtime_error.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/steps.h"
 
 #include <QEvent>
@@ -191,11 +192,11 @@ void Test::SetHeaderCaptions(const QString &mode)
 void Test::placeHeader(int firstRowTop)
 {
     for (QWidget *first : {static_cast<QWidget *>(LabHeader[0]), static_cast<QWidget *>(MaxLevel)})
-        first->move(first->x(), firstRowTop);
+        first->move(first->x(), platform::onForm(this, firstRowTop));
     for (QWidget *second : {static_cast<QWidget *>(LabHeader[1]), static_cast<QWidget *>(LabHeader[2]),
                             static_cast<QWidget *>(LabHeader[3]), static_cast<QWidget *>(Level1),
                             static_cast<QWidget *>(SortOrder), static_cast<QWidget *>(MaxSortOrder)})
-        second->move(second->x(), firstRowTop + 22);
+        second->move(second->x(), platform::onForm(this, firstRowTop + 22));
 }
 
 void Test::ShowNoteArrow()

@@ -17,6 +17,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
@@ -394,7 +395,7 @@ void Test::ShowAllDone()
     forms::letEventsRun(this);
     System().PlayWave(name(kldres::Pause50));
     SaveUserProgress(this);
-    IconImage->move((width() - IconImage->width()) / 2, IconImage->y() - 60);
+    IconImage->move((width() - IconImage->width()) / 2, IconImage->y() - platform::onForm(this, 60));
     PlayPrompt(name(kldres::AllDone), name(kldres::AllDone_S));
     SetTestButtons(QStringLiteral("SetPhase LastItem Phase 2"));
     Timer4->setInterval(4000);

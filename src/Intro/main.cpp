@@ -2,11 +2,13 @@
 #include "intro_program.h"
 #include "shared/forms/loaded_forms.h"
 
+#include "platform/widgets/screen.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kld::platform::CourseApplication app(argc, argv); // its forms fit a small screen
     QApplication::setApplicationName(QStringLiteral("KLDI"));
     QApplication::setQuitOnLastWindowClosed(false); // the program runs while a form is loaded
     int result = 0;

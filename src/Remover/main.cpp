@@ -2,11 +2,13 @@
 #include "remover_main.h"
 #include "shared/forms/loaded_forms.h"
 
+#include "platform/widgets/screen.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kld::platform::CourseApplication app(argc, argv); // its forms fit a small screen
     QApplication::setApplicationName(QStringLiteral("Remover"));
     QApplication::setQuitOnLastWindowClosed(false); // the program runs while its form is loaded
     int result = 0;

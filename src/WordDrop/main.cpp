@@ -4,11 +4,13 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/system_message_box.h"
 
+#include "platform/widgets/screen.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    kld::platform::CourseApplication app(argc, argv); // its forms fit a small screen
     QApplication::setApplicationName(QStringLiteral("KLDWD"));
     // The program runs while one of its forms is loaded, shown or hidden.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,6 +8,7 @@
 #include "texts.h"
 #include "word_drop_state.h"
 
+#include "platform/widgets/screen.h"
 #include "shared/forms/steps.h"
 
 #include <QLabel>
@@ -140,7 +141,7 @@ void WordDrop::applyWordColor(QLabel *label, bool dimmed)
 // aligned, so that the ring of words keeps its shape around the picture.
 void placeWordLabel(QLabel *label)
 {
-    const QRect design = label->property("design").toRect();
+    const QRect design = platform::onForm(label, label->property("design").toRect());
     const auto anchor = Qt::Alignment(label->property("anchor").toInt());
     const int width = label->text().isEmpty() ? design.width() : label->sizeHint().width();
     int left = design.left();

@@ -129,6 +129,9 @@ TEST_F(FittedForms, ALargerFormIsScaledDownAsAWholeAndCentred)
     EXPECT_NEAR(designed.laidOut->font().pointSizeF(), laidOutPoints * f, 0.01);   // fonts pass down
     EXPECT_EQ(designed.picture->pixmap().size(), QSize(qRound(100 * f), qRound(50 * f)));
     EXPECT_EQ(designed.background->geometry(), designed.form->rect());   // the stretched picture follows
+    // A control placed again once the form is shown lands where the fit put it.
+    EXPECT_EQ(onForm(designed.text, QRect(600, 400, 300, 100)), designed.text->geometry());
+    EXPECT_EQ(onForm(designed.inFrame, 60), qRound(60 * f));
 
     // Shown again (after the drill, say): scaled once only.
     designed.form->hide();
@@ -146,6 +149,8 @@ TEST_F(FittedForms, AFormThatFitsIsLeftAsDesigned)
     EXPECT_EQ(designed.text->geometry(), QRect(600, 400, 300, 100));
     EXPECT_EQ(designed.text->font().pointSizeF(), textPoints);
     EXPECT_EQ(formScale(designed.text), 1.0);
+    EXPECT_EQ(onForm(designed.text, QRect(600, 400, 300, 100)), QRect(600, 400, 300, 100));
+    EXPECT_EQ(onForm(designed.text, 60), 60);
 }
 
 TEST(WindowsAboveOthers, WindowsShownMeanwhileStayAboveOthers)

@@ -157,6 +157,16 @@ double formScale(const QWidget *widget)
     return factor.isValid() ? factor.toDouble() : 1.0;
 }
 
+QRect onForm(const QWidget *widget, const QRect &design)
+{
+    return scaledRect(design, formScale(widget));
+}
+
+int onForm(const QWidget *widget, int design)
+{
+    return int(std::lround(design * formScale(widget)));
+}
+
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
 {
     // The form is not yet on the screen when it is told it is shown: it appears fitted.

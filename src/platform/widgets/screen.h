@@ -18,9 +18,11 @@
 // available area, so it is never cut off. A form that fits is left exactly as designed. Controls
 // kept by a layout follow their layout; a picture that a control stretches follows its control.
 // Code that moves or sizes a control after its form has been shown multiplies its design numbers by
-// formScale(form). (Qt's own scale factor cannot shrink widgets: it draws nothing below 1.)
+// formScale(form), or asks onForm() to. (Qt's own scale factor cannot shrink widgets: it draws
+// nothing below 1.)
 #include <QApplication>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -36,6 +38,10 @@ void fitFormToScreen(QWidget *form);
 
 // The factor the form (or the form a control lies on) was scaled by; 1 when it was not.
 double formScale(const QWidget *widget);
+
+// A place or a distance in the design pixels of the widget's form, as it lies on the form shown.
+QRect onForm(const QWidget *widget, const QRect &design);
+int onForm(const QWidget *widget, int design);
 
 // Fits every top-level form to the screen as it is shown (fitFormToScreen()).
 class ScreenFit : public QObject {
