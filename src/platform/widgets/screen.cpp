@@ -11,7 +11,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
+#include <system_error>
 #include <vector>
 
 namespace kld::platform {
@@ -179,8 +182,29 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+FontConfigurationReader::FontConfigurationReader()
+{
+    try {
+        m_reader = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread: Qt reads the configuration itself when it first needs it.
+    }
+}
+
+FontConfigurationReader::~FontConfigurationReader()
+{
+    wait();
+}
+
+void FontConfigurationReader::wait()
+{
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
 CourseApplication::CourseApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    FontConfigurationReader::wait();
     installEventFilter(&m_screenFit);
     // Qt shares a large picture's drawing out among threads of its global pool, one a core. At a
     // form's first paint that starts every one of them only for them to wait in turn on the pages

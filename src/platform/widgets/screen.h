@@ -25,6 +25,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <thread>
+
 class QWidget;
 
 namespace kld::platform {
@@ -52,8 +54,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-// The application of a program with windows: a QApplication whose forms fit the screen.
-class CourseApplication : public QApplication {
+// Reads the desktop's font configuration on a thread of its own from the moment it is made: the
+// first text a form shows needs it, and reading it takes about as long as connecting to the window
+// system, which goes on meanwhile. wait() returns once it has been read.
+class FontConfigurationReader {
+public:
+    FontConfigurationReader();
+    ~FontConfigurationReader();
+    void wait();
+
+private:
+    std::thread m_reader;
+};
+
+// The application of a program with windows: a QApplication whose forms fit the screen. The font
+// configuration is read while the QApplication connects to the window system.
+class CourseApplication : private FontConfigurationReader, public QApplication {
 public:
     CourseApplication(int &argc, char **argv);
 
