@@ -143,6 +143,7 @@ void Test::Form_Load()
         return;
     Timer1->setTag(kStartup);
     Timer1->setInterval(1000);
+    platform::prepareFirstPaint(this);
 }
 
 void Test::Timer1_Timer()

@@ -1,6 +1,7 @@
 #include "screen.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
@@ -219,6 +220,18 @@ void centreOnScreen(QWidget *form)
     QRect placed(QPoint(), form->frameGeometry().size());
     placed.moveCenter(availableArea(form).center());
     form->move(placed.topLeft());
+}
+
+void prepareFirstPaint(QWidget *form)
+{
+    // Bands keep the scratch picture small; a letter is drawn (and kept) when its band is painted.
+    constexpr int kBandHeight = 64;
+    const QSize size = form->size();
+    if (size.isEmpty())
+        return;
+    QImage band(size.width(), kBandHeight, QImage::Format_RGB32);
+    for (int top = 0; top < size.height(); top += kBandHeight)
+        form->render(&band, QPoint(), QRegion(0, top, size.width(), kBandHeight));
 }
 
 WindowsAboveOthers::WindowsAboveOthers()

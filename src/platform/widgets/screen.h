@@ -80,6 +80,12 @@ private:
 // Places a form in the middle of its screen's available area.
 void centreOnScreen(QWidget *form);
 
+// Paints the form once off the screen, a band at a time, so that its first paint on the screen finds
+// its controls polished, its fonts loaded and their letters drawn. For a form that shows itself a
+// while after its load: called once that wait has begun, the work costs the form's appearance
+// nothing.
+void prepareFirstPaint(QWidget *form);
+
 // While it lives, every window this program shows is kept above the windows of other programs (the
 // window manager's "above" state; where no window manager keeps it there, it raises itself again
 // every quarter second while it is shown) and is activated as it appears: for a box that must not
