@@ -71,7 +71,6 @@ protected:
         setLearnerColumn(QStringLiteral("AutoRepetitions"), repetitions);
     }
 
-
     // Loads the form (its loading speaks "$LetsPractice" and the level) and runs its steps until
     // the first sentence is done.
     Practice *open()

@@ -168,7 +168,7 @@ QRect onForm(const QWidget *widget, const QRect &design)
 
 int onForm(const QWidget *widget, int design)
 {
-    return int(std::lround(design * formScale(widget)));
+    return scaledLength(design, formScale(widget));
 }
 
 bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
