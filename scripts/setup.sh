@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libsqlcipher-dev libssl-dev libsdl2-dev libsodium-dev libx11-dev libxdamage-dev libfontconfig-dev
+  libjpeg62-turbo-dev
   # content generated at build time
   espeak-ng sox
   # fonts the screens and pictures are laid out with

@@ -7,6 +7,7 @@
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
 #include "platform/widgets/picture_reading.h"
+#include "platform/widgets/streamed_picture.h"
 #include "res_utilities.h"
 #include "shared/forms/controls.h"
 #include "shared_state.h"
@@ -31,15 +32,27 @@ void requestPicture(const QString &name)
     RES_Main();
 }
 
+bool showStreamedFile(QLabel *image, const QString &file)
+{
+    QFile device(file);
+    return device.open(QIODevice::ReadOnly) && platform::showStreamedPicture(image, device.readAll());
+}
+
 // Loads a picture file into an image control; raises "Invalid picture" for what is no picture.
 void loadPicture(QWidget *control, const QString &file)
 {
     auto *image = qobject_cast<QLabel *>(control);
     if (!image)
         throw RuntimeError(platform::err::ObjectNotSet);
+    // A picture stretched over its control (a form's background) is decoded only as it is painted.
+    if (image->hasScaledContents() && showStreamedFile(image, file)) {
+        image->setAttribute(Qt::WA_OpaquePaintEvent, image->contentsRect() == image->rect());
+        return;
+    }
     const QPixmap picture = platform::loadPixmap(file);
     if (picture.isNull())
         throw RuntimeError(platform::err::InvalidPicture);
+    platform::removeStreamedPicture(image);
     image->setPixmap(picture);
     // A picture without transparency stretched over the whole control hides what lies beneath it:
     // the form need not paint its background there first.

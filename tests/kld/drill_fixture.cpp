@@ -83,13 +83,6 @@ void DrillTest::present(S1 *drill)
         drill->Timer2_Timer();
 }
 
-bool DrillTest::showsPicture(const QLabel *label, const QString &name)
-{
-    QImage expected;
-    expected.loadFromData(platform::loadResource(name));
-    return !expected.isNull() && label->pixmap().toImage().convertToFormat(expected.format()) == expected;
-}
-
 void DrillTest::key(QWidget *target, int key, const QString &text, Qt::KeyboardModifiers modifiers)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);

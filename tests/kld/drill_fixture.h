@@ -45,8 +45,6 @@ protected:
     // Answers the rest of the set right, both phases, up to the next set (or the course's end).
     void finishSet(S1 *drill);
 
-    // Whether the label shows the named picture of the program's resources.
-    static bool showsPicture(const QLabel *label, const QString &name);
     static void key(QWidget *target, int key, const QString &text = {}, Qt::KeyboardModifiers modifiers = {});
     static void typeText(QLineEdit *box, const QString &text);
 

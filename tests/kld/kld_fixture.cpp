@@ -6,6 +6,7 @@
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/streamed_picture.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
@@ -18,6 +19,24 @@
 #include <QWindow>
 
 namespace kld::test {
+
+QImage shownPicture(QLabel *label)
+{
+    if (!platform::hasStreamedPicture(label))
+        return label->pixmap().toImage();
+    const QRect contents = label->contentsRect();
+    QImage canvas(contents.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    label->render(&canvas, QPoint(), QRegion(contents));
+    return canvas;
+}
+
+bool KldTest::showsPicture(QLabel *label, const QString &name)
+{
+    QImage expected;
+    expected.loadFromData(platform::loadResource(name));
+    return !expected.isNull() && shownPicture(label).convertToFormat(expected.format()) == expected;
+}
 
 void closeAllForms()
 {

@@ -3,8 +3,11 @@
 // caption folder, sound written to a file at once, and a sound trace to read back.
 #include "support/data_fixture.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QVariant>
+
+class QLabel;
 
 namespace kld::test {
 
@@ -27,7 +30,12 @@ protected:
     QList<bool> boxesAbove;
     // The texts of the message boxes open now.
     static QStringList openBoxTexts();
+    // Whether the label shows the named picture of the program's resources over its contents.
+    static bool showsPicture(QLabel *label, const QString &name);
 };
+
+// What a picture label shows over its contents: its pixmap, or what its streamed picture paints.
+QImage shownPicture(QLabel *label);
 
 // Closes every loaded form and runs the deferred deletes.
 void closeAllForms();

@@ -3,6 +3,7 @@
 #include "pictures.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "platform/widgets/streamed_picture.h"
 #include "res_utilities.h"
 #include "shared_state.h"
 
@@ -136,7 +137,8 @@ TEST_F(Pictures, OnlyAPictureStretchedOverItsControlHidesTheFormBeneathIt)
 
     formPic->setScaledContents(true);
     LoadFormBackground(&logon);
-    ASSERT_FALSE(formPic->pixmap().isNull());
+    EXPECT_TRUE(platform::hasStreamedPicture(formPic)) << "decoded only as it is painted";
+    EXPECT_TRUE(showsPicture(formPic, QStringLiteral("J_LOGON_1")));
     EXPECT_TRUE(formPic->testAttribute(Qt::WA_OpaquePaintEvent));
 
     formPic->setScaledContents(false);

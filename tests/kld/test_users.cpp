@@ -213,10 +213,7 @@ TEST_F(UsersForm, ShowsTheNewestUserInThatUsersLanguageOverTheAdministratorsBack
     EXPECT_EQ(state().LearnerCode, 3);
 
     // The background is the one of the administrator's language, chosen before the learner is shown.
-    QImage expected;
-    ASSERT_TRUE(expected.loadFromData(platform::loadResource(QStringLiteral("J_Users"))));
-    EXPECT_EQ(users->FormPic->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(showsPicture(users->FormPic, QStringLiteral("J_Users")));
 
     // Loading and showing count as no change: Done leaves without a question.
     users->BtnRestart_Click(3);

@@ -2,42 +2,14 @@
 // own reading, from files without a suffix and from bytes.
 #include "platform/widgets/picture_reading.h"
 
-#include <QBuffer>
+#include "picture_samples.h"
+
 #include <QFile>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace kld::platform;
-
-namespace {
-
-// A picture with many colours, as the forms' backgrounds are.
-QImage gradientPicture(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, QColor(47, 95, 143));
-    gradient.setColorAt(1, QColor(230, 180, 40));
-    painter.fillRect(picture.rect(), gradient);
-    painter.setPen(Qt::white);
-    painter.drawEllipse(picture.rect().adjusted(10, 10, -10, -10));
-    return picture;
-}
-
-QByteArray encoded(const QImage &picture, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
-}
-
-} // namespace
 
 TEST(PictureFormat, IsToldByThePicturesFirstBytes)
 {
