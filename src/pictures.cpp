@@ -44,21 +44,21 @@ void loadPicture(QWidget *control, const QString &file)
     auto *image = qobject_cast<QLabel *>(control);
     if (!image)
         throw RuntimeError(platform::err::ObjectNotSet);
-    // A picture stretched over its control (a form's background) is decoded only as it is painted.
-    if (image->hasScaledContents() && showStreamedFile(image, file)) {
-        image->setAttribute(Qt::WA_OpaquePaintEvent, image->contentsRect() == image->rect());
-        return;
+    // A picture stretched over its control (a form's background) is decoded only as it is painted;
+    // a JPEG has no transparency.
+    bool transparent = false;
+    if (!image->hasScaledContents() || !showStreamedFile(image, file)) {
+        const QPixmap picture = platform::loadPixmap(file);
+        if (picture.isNull())
+            throw RuntimeError(platform::err::InvalidPicture);
+        platform::removeStreamedPicture(image);
+        image->setPixmap(picture);
+        transparent = picture.hasAlphaChannel();
     }
-    const QPixmap picture = platform::loadPixmap(file);
-    if (picture.isNull())
-        throw RuntimeError(platform::err::InvalidPicture);
-    platform::removeStreamedPicture(image);
-    image->setPixmap(picture);
     // A picture without transparency stretched over the whole control hides what lies beneath it:
     // the form need not paint its background there first.
     image->setAttribute(Qt::WA_OpaquePaintEvent, image->hasScaledContents()
-                                                     && image->contentsRect() == image->rect()
-                                                     && !picture.hasAlphaChannel());
+                                                     && image->contentsRect() == image->rect() && !transparent);
 }
 
 struct Receiver {

@@ -86,14 +86,11 @@ bool decodeRows(const QByteArray &jpeg, int first, int last, QImage &band, const
         jpeg_destroy_decompress(&info);
         return false;
     }
-    readHeader(info, jpeg);
-    if (!streamable(info)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
+    readHeader(info, jpeg); // told streamable when it was shown
     info.out_color_space = kPixelLayout;
     jpeg_start_decompress(&info);
     const int end = std::min(last, int(info.output_height));
+    // The band's rows must hold what the decoder writes into them.
     if (info.output_width != JDIMENSION(band.width()) || first >= end) {
         jpeg_destroy_decompress(&info);
         return first >= end;
@@ -131,7 +128,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint || watched != parent())
+        if (event->type() != QEvent::Paint)
             return false;
         auto *label = static_cast<QLabel *>(watched);
         QPainter painter(label);
