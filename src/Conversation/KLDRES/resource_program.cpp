@@ -1,5 +1,6 @@
 #include "resource_program.h"
 
+#include "platform/course_lock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
@@ -50,6 +51,7 @@ int serve(const QString &request)
 
 int run(int argc, char **argv)
 {
+    platform::holdCourseOpenLock();
     const std::optional<QString> request = players::requestFromCommandLine(argc, argv);
     if (!request)
         return NotHeld;

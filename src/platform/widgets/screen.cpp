@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "platform/course_lock.h"
+
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -203,8 +205,10 @@ void FontConfigurationReader::wait()
         m_reader.join();
 }
 
-CourseApplication::CourseApplication(int &argc, char **argv) : QApplication(argc, argv)
+CourseApplication::CourseApplication(int &argc, char **argv, CourseOpenLock lock) : QApplication(argc, argv)
 {
+    if (lock == CourseOpenLock::Hold)
+        holdCourseOpenLock();
     FontConfigurationReader::wait();
     installEventFilter(&m_screenFit);
     // Qt shares a large picture's drawing out among threads of its global pool, one a core. At a

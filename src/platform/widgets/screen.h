@@ -67,11 +67,16 @@ private:
     std::thread m_reader;
 };
 
-// The application of a program with windows: a QApplication whose forms fit the screen. The font
-// configuration is read while the QApplication connects to the window system.
+// Whether a program holds the course's open lock while it runs (platform/course_lock.h): every
+// program of the course does, except the one that tests it to remove the course.
+enum class CourseOpenLock { Hold, None };
+
+// The application of a program with windows: a QApplication whose forms fit the screen, and whose
+// program holds the course's open lock from its start. The font configuration is read while the
+// QApplication connects to the window system.
 class CourseApplication : private FontConfigurationReader, public QApplication {
 public:
-    CourseApplication(int &argc, char **argv);
+    CourseApplication(int &argc, char **argv, CourseOpenLock lock = CourseOpenLock::Hold);
 
 private:
     ScreenFit m_screenFit;

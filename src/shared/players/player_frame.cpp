@@ -1,5 +1,6 @@
 #include "player_frame.h"
 
+#include "platform/course_lock.h"
 #include "platform/missing_log.h"
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
@@ -104,6 +105,7 @@ QString PlayerSystem::GetPCName()
 
 int runPlayer(int argc, char **argv, const std::function<void(const QString &request)> &serve)
 {
+    platform::holdCourseOpenLock();
     const std::optional<QString> request = requestFromCommandLine(argc, argv);
     if (!request)
         return 0;

@@ -21,6 +21,7 @@
 // - PlayerSystem is a player's `System`: PlayWave plays recordings of the player's resource bundle
 //   (<program>.rcc beside the program) one after another on one sound device, and deals with a
 //   missing recording as its player does (MissingRecording).
+// - runPlayer holds the course's open lock (platform/course_lock.h) while the player runs.
 // - Players link Qt Core and SDL2 only, map their bundle without reading it whole, and create no
 //   QCoreApplication, so they start about as fast as a bare SDL2 program.
 //

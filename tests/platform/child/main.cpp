@@ -3,6 +3,8 @@
 //   (KLD_TEST_CHILD_REPORT set)   writes its arguments and window style there as JSON, exits
 //   form <caption>                a hidden widget form with that caption; then reads commands
 //   core <caption>                the same caption without widgets, as a player publishes it
+//   course                        a program of the course (its CourseApplication) that takes
+//                                 commands, holding the course's open lock meanwhile
 //   hold <caption> <ms>           publishes the caption for ms milliseconds, then exits
 //   spawn <caption> <ms>          starts "hold <caption> <ms>" with startProgram, prints its pid, exits
 //   sleep <ms>                    exits after ms milliseconds
@@ -10,11 +12,12 @@
 //   claim <claim> <caption>...    an InstanceClaim: prints "claimed", "another" or "failed", then
 //                                 holds the claim until "quit" or the end of input
 //
-// Commands on standard input (form and core): "rename <caption>", "quit". Each is answered with a
+// Commands on standard input (form, core and course): "rename <caption>", "quit". Each is answered with a
 // line once it has taken effect; end of input quits.
 #include "platform/captions.h"
 #include "platform/process.h"
 #include "platform/widgets/published_caption.h"
+#include "platform/widgets/screen.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -132,6 +135,10 @@ int main(int argc, char **argv)
         return hiddenForm(argc, argv, caption);
     if (mode == QLatin1String("core"))
         return coreCaption(argc, argv, caption);
+    if (mode == QLatin1String("course")) {
+        CourseApplication app(argc, argv);
+        return serve([](const QString &) {});
+    }
     if (mode == QLatin1String("hold")) {
         ScopedCaption published(caption);
         QThread::msleep(arguments.value(2).toULong());
