@@ -7,6 +7,7 @@
 #   share/icons/hicolor/...    their icons, linked likewise
 #   .kld-course                the marker: one line, the folder's canonical path (the uninstaller
 #                              removes no folder without it; src/platform/course_marker.h)
+#   .kld-manifest              the course's own in the folder (cmake/KldCourseManifest.cmake)
 #
 #   kld_install_course_folder()
 #

@@ -134,6 +134,8 @@ function(kld_add_desktop_entry target)
   endif()
   string(APPEND text "${action_text}")
 
+  set_property(GLOBAL APPEND PROPERTY KLD_COURSE_LAYOUT "${CMAKE_INSTALL_DATADIR}/applications/${id}.desktop"
+               "${icon_dir}/${icon_name}.png")
   set(template "${CMAKE_BINARY_DIR}/desktop/${id}.desktop.in")
   file(GENERATE OUTPUT "${template}" CONTENT "${text}")
   install(CODE "include(\"${KLD_INSTALL_STEPS}\")

@@ -54,7 +54,11 @@ endfunction()
 
 # The course folder as installed into now (with DESTDIR), and as the programs will see it.
 function(_kld_install_folders staged final)
-  get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+  set(prefix "${CMAKE_INSTALL_PREFIX}")
+  if(prefix STREQUAL "")
+    set(prefix "/")   # `--prefix /` arrives without its slash: the root, not the working folder
+  endif()
+  get_filename_component(prefix "${prefix}" ABSOLUTE)
   if(NOT "$ENV{DESTDIR}" STREQUAL "")
     set(${staged} "$ENV{DESTDIR}${prefix}" PARENT_SCOPE)
     set(${final} "${prefix}" PARENT_SCOPE)

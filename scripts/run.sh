@@ -14,6 +14,7 @@ cmake --build --preset default --parallel "$(nproc)"
 
 course=${KLD_COURSE_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/kld}
 export KLD_COURSE_DIR=$course
+cmake -DKLD_COURSE_FOLDER="$course" -P cmake/KldCourseGuard.cmake   # a new, empty or course folder only
 mkdir -p "$course"
 chmod 700 "$course"
 cmake --install build --prefix "$course" >/dev/null

@@ -1,11 +1,14 @@
 #include "course_removal.h"
 
+#include "course_contents.h"
+#include "platform/course_lock.h"
 #include "platform/course_marker.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 namespace kld::remover {
 
@@ -76,15 +80,103 @@ EntryKind kindOf(mode_t mode)
     return EntryKind::Other;
 }
 
-// Whether the entry `name` of `folder` (or the path itself, with AT_FDCWD) is the root of a mount,
-// bind mounts included where the kernel says so.
-bool isMountRoot(int folder, const char *name)
+MountSources &mountSources()
+{
+    static MountSources sources;
+    return sources;
+}
+
+// A path as the mount table writes it: blank, tab, line feed and backslash as octal escapes.
+QByteArray unescapedMountPath(const QByteArray &field)
+{
+    QByteArray path;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) && isOctal(field[i + 2])
+            && isOctal(field[i + 3])) {
+            path += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            path += field[i];
+        }
+    }
+    return path;
+}
+
+// Every mount point the kernel lists for this process, bind mounts included.
+QSet<QByteArray> mountPoints()
+{
+    QSet<QByteArray> points;
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return points;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() > 4)
+            points.insert(unescapedMountPath(fields[4]));
+    }
+    return points;
+}
+
+std::optional<quint64> mountIdOf(int folder, const char *name)
+{
+    struct statx info {};
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &info) != 0 || !(info.stx_mask & STATX_MNT_ID))
+        return std::nullopt;
+    return info.stx_mnt_id;
+}
+
+bool hasMountRootAttribute(int folder, const char *name)
 {
     struct statx info {};
     if (::statx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, &info) != 0)
         return false;
     return (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
+
+// The mounts in and at a folder, as the sources chosen find them.
+class Mounts {
+public:
+    // `folder` is the canonical path of the folder whose mount the others are compared with.
+    explicit Mounts(const QByteArray &folder)
+        : m_sources(mountSources()), m_points(m_sources.mountTable ? mountPoints() : QSet<QByteArray>())
+    {
+        if (m_sources.mountIds)
+            m_folderId = mountIdOf(AT_FDCWD, folder.constData());
+    }
+
+    // Whether the entry `name` of `parent`, at the absolute path `path`, is a mount inside the folder.
+    bool isMountInside(int parent, const char *name, const QByteArray &path) const
+    {
+        if (m_points.contains(path))
+            return true;
+        if (m_folderId) {
+            const std::optional<quint64> id = mountIdOf(parent, name);
+            if (id && *id != *m_folderId)
+                return true;
+        }
+        return m_sources.rootAttribute && hasMountRootAttribute(parent, name);
+    }
+
+    // Whether the folder at the absolute path is itself a mount point.
+    bool isMountPoint(const QByteArray &path) const
+    {
+        if (m_points.contains(path))
+            return true;
+        if (m_sources.mountIds) {
+            const std::optional<quint64> id = mountIdOf(AT_FDCWD, path.constData());
+            const std::optional<quint64> parentId = mountIdOf(AT_FDCWD, (path + "/..").constData());
+            if (id && parentId && *id != *parentId)
+                return true;
+        }
+        return m_sources.rootAttribute && hasMountRootAttribute(AT_FDCWD, path.constData());
+    }
+
+private:
+    MountSources m_sources;
+    QSet<QByteArray> m_points;
+    std::optional<quint64> m_folderId;
+};
 
 // The names in a folder, read through a handle of their own (the caller's keeps its place), in
 // byte order; nothing when the folder cannot be read.
@@ -148,11 +240,21 @@ bool holdsHome(const QString &folder)
                        [&](const QString &home) { return home == folder || home.startsWith(inside); });
 }
 
+// What the dry run's walk goes by.
+struct Walk {
+    dev_t device;                   // the course folder's
+    QByteArray folder;              // its canonical path
+    const Mounts &mounts;
+    const CourseContents &contents;
+    RemovalPlan &plan;
+};
+
 // The dry run's walk: the entries of a folder whose names have been read, then what each folder
-// among them holds.
-void planFolder(int folder, const std::vector<QByteArray> &names, const QByteArray &prefix, dev_t device,
-                RemovalPlan &plan)
+// among them holds. In a folder wholly the course's (`ownTree`) everything is the course's.
+void planFolder(int folder, const std::vector<QByteArray> &names, const QByteArray &prefix, bool ownTree,
+                const Walk &walk)
 {
+    RemovalPlan &plan = walk.plan;
     for (const QByteArray &name : names) {
         const QByteArray path = joined(prefix, name);
         struct stat info {};
@@ -163,11 +265,19 @@ void planFolder(int folder, const std::vector<QByteArray> &names, const QByteArr
         }
         const EntryKind kind = kindOf(info.st_mode);
         if (kind != EntryKind::Folder) {
-            plan.entries.push_back({path, kind, info.st_dev, info.st_ino});
+            if (ownTree || walk.contents.ownsFile(path))
+                plan.entries.push_back({path, kind, info.st_dev, info.st_ino});
+            else
+                plan.kept.push_back({path, KeptReason::NotTheCourses, kind});
             continue;
         }
-        if (info.st_dev != device || isMountRoot(folder, name.constData())) {
+        if (info.st_dev != walk.device || walk.mounts.isMountInside(folder, name.constData(), walk.folder + '/' + path)) {
             plan.kept.push_back({path, KeptReason::OtherFileSystem});
+            continue;
+        }
+        const bool innerTree = ownTree || walk.contents.ownsTree(path);
+        if (!innerTree && !walk.contents.ownsFolder(path)) {
+            plan.kept.push_back({path, KeptReason::NotTheCourses});
             continue;
         }
         const Handle inner(openFolderAt(folder, name.constData()));
@@ -179,7 +289,7 @@ void planFolder(int folder, const std::vector<QByteArray> &names, const QByteArr
             continue;
         }
         plan.entries.push_back({path, kind, info.st_dev, info.st_ino});
-        planFolder(inner.get(), *innerNames, path, device, plan);
+        planFolder(inner.get(), *innerNames, path, innerTree, walk);
     }
 }
 
@@ -193,10 +303,15 @@ void makeWritable(int folder, const struct stat &info)
 // The removal's walk, which follows the plan.
 class Removal {
 public:
-    Removal(const RemovalPlan &plan, RemovalResult &result) : m_plan(plan), m_result(result)
+    Removal(const RemovalPlan &plan, RemovalResult &result)
+        : m_plan(plan), m_result(result), m_folder(QFile::encodeName(plan.check.canonicalPath)), m_mounts(m_folder)
     {
         for (const PlannedEntry &entry : plan.entries)
             m_planned.insert(entry.path, &entry);
+        for (const KeptEntry &entry : plan.kept) {
+            if (entry.reason == KeptReason::NotTheCourses)
+                m_others.insert(entry.path);
+        }
     }
 
     // Removes what the open folder holds; true when it is empty now.
@@ -215,8 +330,9 @@ public:
         return emptied;
     }
 
-    // The course folder's contents, its marker last: a removal that leaves anything keeps the
-    // marker, so that the uninstaller can be run again on what is left.
+    // The course folder's contents, its manifest and marker last: a removal that leaves anything of
+    // the course's keeps them, so that the uninstaller can be run again on what is left. True when
+    // the folder is empty now.
     bool removeCourseContents(int root)
     {
         const auto names = namesIn(root);
@@ -224,22 +340,25 @@ public:
             leave({});
             return false;
         }
-        const QByteArray marker(platform::kCourseMarkerFile);
+        const QByteArray last[] = {kManifestFile, platform::kCourseMarkerFile};
         bool emptied = true;
         for (const QByteArray &name : *names) {
-            if (name != marker && !removeEntry(root, name, name))
+            if (std::find(std::begin(last), std::end(last), name) == std::end(last) && !removeEntry(root, name, name))
                 emptied = false;
         }
-        if (emptied && std::binary_search(names->begin(), names->end(), marker))
-            emptied = removeEntry(root, marker, marker);
+        for (const QByteArray &name : last) {
+            if (!std::binary_search(names->begin(), names->end(), name))
+                continue;
+            if (!m_result.left.isEmpty() || !removeEntry(root, name, name))
+                emptied = false;
+        }
         return emptied;
     }
 
     // Reports an entry that stays.
     void leave(const QByteArray &path)
     {
-        const QString folder = m_plan.check.canonicalPath;
-        m_result.left << (path.isEmpty() ? folder : folder + QLatin1Char('/') + QFile::decodeName(path));
+        m_result.left << absolute(path);
     }
 
 private:
@@ -254,10 +373,17 @@ private:
             return false;
         }
         const PlannedEntry *entry = m_planned.value(path);
+        if (!entry && m_others.contains(path)) {
+            m_result.kept << absolute(path);   // not the course's: it stays, as listed
+            return false;
+        }
         const bool listed = entry && sameObject(info, entry->device, entry->inode) && entry->kind == kindOf(info.st_mode);
         const bool changingFolder = !m_plan.changingFolder.isEmpty() && path == m_plan.changingFolder
                                     && S_ISDIR(info.st_mode);
-        if (!listed && !changingFolder && !inChangingFolder(path, info)) {
+        // The open lock is made by every program of the course that starts: one that has come and
+        // gone since the list leaves it behind.
+        const bool openLock = path == platform::kCourseOpenLockFile && S_ISREG(info.st_mode);
+        if (!listed && !changingFolder && !openLock && !inChangingFolder(path, info)) {
             leave(path);   // not listed, or no longer what was listed
             return false;
         }
@@ -281,7 +407,7 @@ private:
 
     bool removeFolder(int parent, const QByteArray &name, const QByteArray &path, const struct stat &info)
     {
-        if (info.st_dev != m_plan.check.device || isMountRoot(parent, name.constData())) {
+        if (info.st_dev != m_plan.check.device || m_mounts.isMountInside(parent, name.constData(), m_folder + '/' + path)) {
             leave(path);
             return false;
         }
@@ -309,9 +435,18 @@ private:
         return true;
     }
 
+    QString absolute(const QByteArray &path) const
+    {
+        const QString folder = m_plan.check.canonicalPath;
+        return path.isEmpty() ? folder : folder + QLatin1Char('/') + QFile::decodeName(path);
+    }
+
     const RemovalPlan &m_plan;
     RemovalResult &m_result;
+    const QByteArray m_folder;
+    const Mounts m_mounts;
     QHash<QByteArray, const PlannedEntry *> m_planned;
+    QSet<QByteArray> m_others;
 };
 
 } // namespace
@@ -355,7 +490,8 @@ FolderCheck checkCourseFolder(const QString &folder)
         struct stat parent {};
         const bool otherDevice = ::lstat((native + "/..").constData(), &parent) == 0
                                  && (parent.st_dev != info.st_dev || parent.st_ino == info.st_ino);
-        if (otherDevice || isMountRoot(AT_FDCWD, native.constData()))
+        const QByteArray canonical = QFile::encodeName(check.canonicalPath);
+        if (otherDevice || (!canonical.isEmpty() && Mounts(canonical).isMountPoint(canonical)))
             check.refusals << Refusal::MountPoint;
     }
     const QString resolved = check.canonicalPath.isEmpty() ? cleaned : check.canonicalPath;
@@ -387,7 +523,10 @@ RemovalPlan planRemoval(const QString &folder)
         plan.check.refusals << Refusal::ChangedSincePlan;
         return plan;
     }
-    planFolder(root.get(), *names, {}, opened.st_dev, plan);
+    const QByteArray canonical = QFile::encodeName(plan.check.canonicalPath);
+    const Mounts mounts(canonical);
+    const CourseContents contents = CourseContents::read(root.get());
+    planFolder(root.get(), *names, {}, false, Walk{opened.st_dev, canonical, mounts, contents, plan});
     return plan;
 }
 
@@ -405,10 +544,8 @@ std::vector<PlanLine> planLines(const RemovalPlan &plan)
                 ++lines[*found].files;
         }
     }
-    for (const KeptEntry &kept : plan.kept) {
-        if (!kept.path.contains('/'))
-            lines.push_back({QFile::decodeName(kept.path), EntryKind::Folder, 0, true, kept.reason});
-    }
+    for (const KeptEntry &kept : plan.kept)
+        lines.push_back({QFile::decodeName(kept.path), kept.kind, 0, true, kept.reason});
     std::stable_sort(lines.begin(), lines.end(), [](const PlanLine &a, const PlanLine &b) {
         return QFile::encodeName(a.name) < QFile::encodeName(b.name);
     });
@@ -455,9 +592,15 @@ RemovalResult removeCourseFolder(const RemovalPlan &plan)
     const bool emptied = removal.removeCourseContents(root.get());
     root.reset();
 
-    result.outcome = RemovalResult::Outcome::Incomplete;
-    if (!emptied)
+    if (!result.left.isEmpty()) {
+        result.outcome = RemovalResult::Outcome::Incomplete;
         return result;
+    }
+    if (!emptied) {
+        result.outcome = RemovalResult::Outcome::OthersKept;
+        return result;
+    }
+    result.outcome = RemovalResult::Outcome::Incomplete;
     // Last the folder itself, from its parent, once it is sure to be the same folder.
     const qsizetype slash = canonical.lastIndexOf('/');
     const QByteArray parentPath = slash == 0 ? QByteArray("/") : canonical.left(slash);
@@ -473,6 +616,16 @@ RemovalResult removeCourseFolder(const RemovalPlan &plan)
     result.removed << QByteArray();
     result.outcome = RemovalResult::Outcome::Removed;
     return result;
+}
+
+bool RemovalPlan::keepsOthers() const
+{
+    return std::any_of(kept.begin(), kept.end(), [](const KeptEntry &entry) { return entry.reason == KeptReason::NotTheCourses; });
+}
+
+MountSources setMountSources(MountSources sources)
+{
+    return std::exchange(mountSources(), sources);
 }
 
 UnlinkAt setUnlinkAt(UnlinkAt call)

@@ -14,9 +14,15 @@
 // anything. The removal (removeCourseFolder) follows the plan: it walks the folder again by
 // directory handles (openat, fstatat, unlinkat, O_NOFOLLOW), so that no path is looked up twice and
 // no link is ever followed; it removes an entry only when the plan lists it and it is still the
-// same file-system object (device, inode and kind); a link goes as a link; another file system
-// mounted inside is neither entered nor removed; read-only files go, and a folder whose owner may
-// not write it is made writable first. Whatever stays is reported, never passed over.
+// same file-system object (device, inode and kind), or when it is the open lock, a plain file that
+// any program started since may have made (platform/course_lock.h); a link goes as a link; a mount
+// inside (another file system, or a bind mount of the same one) is neither entered nor removed;
+// read-only files go, and a folder whose owner may not write it is made writable first. Whatever
+// stays is reported, never passed over.
+//
+// Only the course's own is listed for removal (course_contents.h): what the installation wrote and
+// what the programs write while they run. Anything else found in the folder is listed as left in
+// place, and the folder stays with it.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -69,10 +75,15 @@ struct PlannedEntry {
 };
 
 // What the plan leaves in place, and why.
-enum class KeptReason { OtherFileSystem, Unreadable };
+enum class KeptReason {
+    OtherFileSystem,   // a mount: another file system, or a bind mount
+    Unreadable,
+    NotTheCourses,     // neither installed by the course nor written by its programs
+};
 struct KeptEntry {
     QByteArray path;
     KeptReason reason;
+    EntryKind kind = EntryKind::Folder;
 };
 
 struct RemovalPlan {
@@ -86,13 +97,15 @@ struct RemovalPlan {
     QByteArray changingFolder;
 
     bool removable() const { return check.removable(); }
+    // Whether anything that is not the course's stays in the folder.
+    bool keepsOthers() const;
 };
 
 // The dry run: the checks, then every entry inside the folder (none when it may not be removed).
 RemovalPlan planRemoval(const QString &folder);
 
 // One line of the list shown before removing: an entry right inside the course folder, with the
-// number of files (anything but a folder) it holds.
+// number of files (anything but a folder) of it that go; or an entry that stays, by its path.
 struct PlanLine {
     QString name;
     EntryKind kind;
@@ -106,7 +119,8 @@ int plannedFileCount(const RemovalPlan &plan);
 struct RemovalResult {
     enum class Outcome {
         Removed,      // the folder and everything in it are gone
-        Incomplete,   // something stayed: see left
+        OthersKept,   // the course's own are gone; what was not the course's stays, and the folder
+        Incomplete,   // something of the course's stayed: see left
         Missing,      // the folder was gone before the removal began; nothing was done
         Refused,      // a check failed just before removing; nothing was done
     };
@@ -114,6 +128,7 @@ struct RemovalResult {
     QList<Refusal> refusals;
     QList<QByteArray> removed;   // relative paths in the order removed; the folder itself last, as ""
     QStringList left;            // absolute paths of what could not be removed, in the order met
+    QStringList kept;            // absolute paths of what was not the course's, left in place
 };
 
 // Removes the planned folder by its plan, after moving the working directory to "/" and checking the
@@ -124,5 +139,16 @@ RemovalResult removeCourseFolder(const RemovalPlan &plan);
 // function puts the system's call back. Returns the previous one (empty for the system's).
 using UnlinkAt = std::function<int(int folderHandle, const char *name, int flags)>;
 UnlinkAt setUnlinkAt(UnlinkAt call);
+
+// The ways a mount inside the course folder is recognised: a device other than the folder's, the
+// kernel's mount table (/proc/self/mountinfo), mount ids (statx, where the kernel gives them) and
+// the mount-root attribute (statx, on kernels from 5.8). Any one of them is enough. Tests turn some
+// off to show that the others find a bind mount alone; returns the previous choice.
+struct MountSources {
+    bool mountTable = true;
+    bool mountIds = true;
+    bool rootAttribute = true;
+};
+MountSources setMountSources(MountSources sources);
 
 } // namespace kld::remover

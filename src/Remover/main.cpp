@@ -8,7 +8,8 @@
 
 int main(int argc, char **argv)
 {
-    kld::platform::CourseApplication app(argc, argv); // its forms fit a small screen
+    // Its forms fit a small screen. It holds no open lock of the course: it tests that lock.
+    kld::platform::CourseApplication app(argc, argv, kld::platform::CourseOpenLock::None);
     QApplication::setApplicationName(QStringLiteral("Remover"));
     QApplication::setQuitOnLastWindowClosed(false); // the program runs while its form is loaded
     int result = 0;

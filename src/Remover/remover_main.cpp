@@ -1,6 +1,7 @@
 #include "remover_main.h"
 
 #include "platform/captions.h"
+#include "platform/course_lock.h"
 #include "platform/paths.h"
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 
 namespace kld::remover {
 
@@ -24,6 +24,12 @@ namespace {
 bool spanish()
 {
     return texts::spanishInterface(state().LearnerCode);
+}
+
+// The question and the reports have a language rule of their own.
+bool spanishMessages()
+{
+    return texts::spanishMessages(state().LearnerCode);
 }
 
 } // namespace
@@ -68,11 +74,9 @@ long readAdministratorCode()
     return 0;
 }
 
-bool courseIsOpen()
+bool courseIsOpen(const QString &folder)
 {
-    return std::any_of(kCourseCaptions.begin(), kCourseCaptions.end(), [](const QString &caption) {
-        return platform::captionExists(caption, platform::CaptionScope::OtherProcesses);
-    });
+    return platform::courseOpenState(folder) != platform::CourseOpenState::Closed;
 }
 
 void ShowMBox()
@@ -110,14 +114,14 @@ Uninstall *Main()
 
 void ConfirmUninstall()
 {
-    if (courseIsOpen()) {
-        state().MessageText = texts::courseOpenMessage(spanish());
+    if (courseIsOpen(state().Plan.check.canonicalPath)) {
+        state().MessageText = texts::courseOpenMessage(spanishMessages());
         ShowMBox();
         return;
     }
     // Only an explicit OK removes.
     state().MessageAnswer = 0;
-    state().MessageText = texts::Question.in(spanish());
+    state().MessageText = texts::Question.in(spanishMessages());
     ShowMBox();
     if (state().MessageAnswer == 1)
         RunUninstall();
@@ -126,8 +130,8 @@ void ConfirmUninstall()
 void RunUninstall()
 {
     // A program of the course started while the question was open keeps its files.
-    if (courseIsOpen()) {
-        state().MessageText = texts::courseOpenMessage(spanish());
+    if (courseIsOpen(state().Plan.check.canonicalPath)) {
+        state().MessageText = texts::courseOpenMessage(spanishMessages());
         ShowMBox();
         return;
     }
@@ -138,13 +142,16 @@ void RunUninstall()
         forms::endProgram();
         return;
     case RemovalResult::Outcome::Refused:
-        state().MessageText = texts::refusedMessage(state().Plan.check.path, result.refusals, spanish());
+        state().MessageText = texts::refusedMessage(state().Plan.check.path, result.refusals, spanishMessages());
         break;
     case RemovalResult::Outcome::Incomplete:
-        state().MessageText = texts::incompleteMessage(result.left, spanish());
+        state().MessageText = texts::incompleteMessage(result.left, spanishMessages());
+        break;
+    case RemovalResult::Outcome::OthersKept:
+        state().MessageText = texts::othersKeptMessage(result.kept, spanishMessages());
         break;
     case RemovalResult::Outcome::Removed:
-        state().MessageText = texts::Removed.in(spanish());
+        state().MessageText = texts::Removed.in(spanishMessages());
         break;
     }
     ShowMBox();

@@ -1,7 +1,8 @@
 #pragma once
-// Remover, the uninstaller: it lists what it will remove (the course folder and everything in
-// it), asks, removes the course folder and nothing else, and says truthfully what happened. Its
-// texts follow the learner code of the course's first administrator.
+// Remover, the uninstaller: it lists what it will remove (the course's own in the course folder)
+// and what it leaves in place, asks, removes the course's own and nothing else, and says truthfully
+// what happened. Its form and list follow the learner code of the course's first administrator
+// (above 2: Spanish), its question and reports that code above 3.
 #include "course_removal.h"
 
 #include <QByteArray>
@@ -19,10 +20,6 @@ struct RemoverState {
 };
 RemoverState &state();
 
-// The captions by which a running program of the course is found.
-inline const QStringList kCourseCaptions{QStringLiteral("KLD"), QStringLiteral("KLD_Logon"), QStringLiteral("KLDAPP"),
-                                         QStringLiteral("Certificate"), QStringLiteral("Intro")};
-
 // The folder the uninstaller removes: the course folder, or, when it is named by a relative path,
 // that path as it stands (and it is refused).
 QString removalFolder();
@@ -36,9 +33,9 @@ long readAdministratorCode();
 // the uninstaller runs (its own captions among them): the removal takes them as they are then.
 QByteArray captionRegistryIn(const QString &courseFolder);
 
-// True while another process shows a window of the course. A registry that cannot be read counts as
-// none open, as it does for the course's players; the main program refuses to start then.
-bool courseIsOpen();
+// True while a program of the course in `folder` runs: it holds the course folder's open lock
+// (platform/course_lock.h), whatever its environment. A lock that cannot be tested counts as open.
+bool courseIsOpen(const QString &folder);
 
 // Shows state().MessageText in the uninstaller's message box and returns once it has closed.
 void ShowMBox();

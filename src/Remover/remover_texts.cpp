@@ -30,10 +30,20 @@ QString folderLine(const QString &name, int files, bool spanish)
 QString entryLine(const PlanLine &line, bool spanish)
 {
     if (line.kept) {
-        const QString why = line.keptReason == KeptReason::OtherFileSystem
-                                ? pick(spanish, "another file system: it stays", "otro sistema de archivos: no se elimina")
-                                : pick(spanish, "cannot be read: it stays", "no se puede leer: no se elimina");
-        return QStringLiteral("%1/ — %2").arg(line.name, why);
+        QString why;
+        switch (line.keptReason) {
+        case KeptReason::OtherFileSystem:
+            why = pick(spanish, "another file system: it stays", "otro sistema de archivos: no se elimina");
+            break;
+        case KeptReason::Unreadable:
+            why = pick(spanish, "cannot be read: it stays", "no se puede leer: no se elimina");
+            break;
+        case KeptReason::NotTheCourses:
+            why = pick(spanish, "left in place (not the course's)", "se deja en su lugar (no es del curso)");
+            break;
+        }
+        const QString name = line.kind == EntryKind::Folder ? line.name + QLatin1Char('/') : line.name;
+        return QStringLiteral("%1 — %2").arg(name, why);
     }
     switch (line.kind) {
     case EntryKind::Folder:
@@ -114,6 +124,15 @@ QString courseOpenMessage(bool spanish)
                 "El Método Quorvin todavía está abierto. Ciérrelo primero y vuelva a intentarlo. No se eliminó nada.");
 }
 
+// The first paths of a report's list, each on a line of its own.
+QString pathLines(const QStringList &paths)
+{
+    QString text;
+    for (const QString &path : paths.mid(0, kPathsShown))
+        text += kLineBreak + shownPath(path);
+    return text;
+}
+
 QString incompleteMessage(const QStringList &left, bool spanish)
 {
     const int count = int(left.size());
@@ -127,9 +146,25 @@ QString incompleteMessage(const QStringList &left, bool spanish)
     else
         text += (spanish ? QStringLiteral("No se pudieron eliminar %1 elementos, entre ellos:")
                          : QStringLiteral("%1 items could not be removed, among them:")).arg(count);
-    for (const QString &path : left.mid(0, kPathsShown))
-        text += kLineBreak + shownPath(path);
-    return text;
+    return text + pathLines(left);
+}
+
+QString othersKeptMessage(const QStringList &kept, bool spanish)
+{
+    const int count = int(kept.size());
+    QString text = pick(spanish, "The Program was uninstalled, but its folder stays: ",
+                        "El programa ha sido eliminado, pero su carpeta se queda: ");
+    if (count == 1)
+        text += pick(spanish, "1 item in it was not the Program's and was left in place:",
+                     "1 elemento en ella no era del programa y se dejó en su lugar:");
+    else if (count <= kPathsShown)
+        text += (spanish ? QStringLiteral("%1 elementos en ella no eran del programa y se dejaron en su lugar:")
+                         : QStringLiteral("%1 items in it were not the Program's and were left in place:")).arg(count);
+    else
+        text += (spanish ? QStringLiteral("%1 elementos en ella no eran del programa y se dejaron en su lugar, entre ellos:")
+                         : QStringLiteral("%1 items in it were not the Program's and were left in place, among them:"))
+                    .arg(count);
+    return text + pathLines(kept);
 }
 
 QString shownPath(const QString &path)

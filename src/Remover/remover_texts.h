@@ -30,14 +30,23 @@ inline constexpr Bilingual Question{
 inline constexpr Bilingual Removed{"The Program was successfully uninstalled.",
                                    "El programa ha sido eliminado de esta computadora."};
 
-// The list of what goes, above it on the form.
+// The list of what goes, above it on the form: the whole folder, or the course's files in it.
 inline constexpr Bilingual ListHeading{"This folder will be removed with everything in it:",
                                        "Se eliminará esta carpeta con todo lo que contiene:"};
+inline constexpr Bilingual ListHeadingOthersKept{
+    "The course's files will be removed from this folder; what is not the course's is left in place:",
+    "Se eliminarán de esta carpeta los archivos del curso; lo que no es del curso se deja en su lugar:"};
 
-// Whether the interface is Spanish for the administrator's learner code.
+// Whether the form and its list are Spanish for the administrator's learner code.
 inline bool spanishInterface(long learnerCode)
 {
     return learnerCode > 2;
+}
+
+// Whether the question and the reports are Spanish for the administrator's learner code.
+inline bool spanishMessages(long learnerCode)
+{
+    return learnerCode > 3;
 }
 
 // "1 file", "2 files"; "1 archivo", "2 archivos".
@@ -55,8 +64,12 @@ QString refusedMessage(const QString &folder, const QList<Refusal> &refusals, bo
 // The message while another program of the course is open: nothing was removed.
 QString courseOpenMessage(bool spanish);
 
-// The report when something stayed: how many entries, and the first of them.
+// The report when something of the course's stayed: how many entries, and the first of them.
 QString incompleteMessage(const QStringList &left, bool spanish);
+
+// The report when the course's own are gone and what was not the course's stays, with the folder:
+// how many entries stayed, and the first of them.
+QString othersKeptMessage(const QStringList &kept, bool spanish);
 
 // A path as the message box shows it: a "?" in it would make any message a question.
 QString shownPath(const QString &path);

@@ -109,7 +109,7 @@ void Uninstall::Form_Load()
     LabMain[2]->setText(texts::Note.in(spanish));
     cmd[1]->setText(texts::UninstallButton.in(spanish));
     cmd[2]->setText(texts::ExitButton.in(spanish));
-    PlanHeading->setText(texts::ListHeading.in(spanish));
+    PlanHeading->setText((state().Plan.keepsOthers() ? texts::ListHeadingOthersKept : texts::ListHeading).in(spanish));
     PlanList->clear();
     PlanList->addItems(texts::planList(state().Plan, spanish));
     if (QListWidgetItem *folder = PlanList->item(0)) {

@@ -28,6 +28,14 @@ void writeMarker(const QString &folder, const QString &named)
     writeFile(platform::courseMarkerPath(folder), ((named.isEmpty() ? canonical(folder) : named) + QLatin1Char('\n')).toUtf8());
 }
 
+void writeManifest(const QString &folder, const QStringList &files)
+{
+    QByteArray text = "state complete\n";
+    for (const QString &file : files)
+        text += "file " + QFile::encodeName(file) + '\n';
+    writeFile(folder + QStringLiteral("/.kld-manifest"), text);
+}
+
 QStringList treeOf(const QString &root)
 {
     QStringList entries;

@@ -17,6 +17,9 @@ void writeFile(const QString &path, const QByteArray &content = "content",
 // The installation's marker in `folder`, naming `named` (by default the folder itself).
 void writeMarker(const QString &folder, const QString &named = {});
 
+// The installation's manifest in `folder`, complete, listing the files (relative paths) as installed.
+void writeManifest(const QString &folder, const QStringList &files);
+
 // Every entry under root, relative, sorted; links listed and never followed.
 QStringList treeOf(const QString &root);
 

@@ -1,5 +1,6 @@
 // The course folder's removal: the dry run, the checks that refuse a folder, and the removal that
 // follows the plan. Only temporary folders are ever removed; system folders go through the plan.
+#include "course_contents.h"
 #include "course_removal.h"
 #include "remover_fixture.h"
 #include "remover_texts.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@ using kld::test::canonical;
 using kld::test::contentOf;
 using kld::test::treeOf;
 using kld::test::writeFile;
+using kld::test::writeManifest;
 using kld::test::writeMarker;
 
 namespace {
@@ -55,7 +59,8 @@ EntryKind kindIn(const RemovalPlan &plan, const char *path)
 }
 
 // A course folder with nested folders, read-only files and a read-only folder, and links to a file
-// and a folder outside it.
+// and a folder outside it, all of it the course's: by the rules of the build, or as the manifest
+// lists it.
 class CourseTree : public ::testing::Test {
 protected:
     void SetUp() override
@@ -75,6 +80,8 @@ protected:
         QFile::setPermissions(course + QStringLiteral("/SRC/locked"), QFile::ReadOwner | QFile::ExeOwner);
         ASSERT_TRUE(QFile::link(outside + QStringLiteral("/keep.txt"), course + QStringLiteral("/toFile")));
         ASSERT_TRUE(QFile::link(outside + QStringLiteral("/folder"), course + QStringLiteral("/SRC/toFolder")));
+        writeManifest(course, {QStringLiteral("SRC/deep/a/b/c.txt"), QStringLiteral("SRC/locked/inner.txt"),
+                               QStringLiteral("toFile"), QStringLiteral("SRC/toFolder")});
         writeMarker(course);
     }
 
@@ -119,10 +126,10 @@ TEST_F(CourseTree, TheRemovalTakesExactlyWhatTheDryRunListed)
 
     // The list shown: the folder with its files, then what lies right inside it.
     EXPECT_EQ(texts::planList(plan, false),
-              (QStringList{course + QStringLiteral(" — 8 files"), QStringLiteral("    .kld-course"),
-                           QStringLiteral("    SRC/ — 5 files"), QStringLiteral("    settings.conf"),
+              (QStringList{course + QStringLiteral(" — 9 files"), QStringLiteral("    .kld-course"),
+                           QStringLiteral("    .kld-manifest"), QStringLiteral("    SRC/ — 5 files"), QStringLiteral("    settings.conf"),
                            QStringLiteral("    toFile (link: only the link is removed)")}));
-    EXPECT_EQ(texts::planList(plan, true).at(2), QStringLiteral("    SRC/ — 5 archivos"));
+    EXPECT_EQ(texts::planList(plan, true).at(3), QStringLiteral("    SRC/ — 5 archivos"));
 
     const RemovalResult result = removeCourseFolder(plan);
     EXPECT_EQ(result.outcome, RemovalResult::Outcome::Removed);
@@ -151,8 +158,8 @@ TEST_F(CourseTree, WhatChangedAfterTheDryRunStays)
     const RemovalResult result = removeCourseFolder(plan);
     EXPECT_EQ(result.outcome, RemovalResult::Outcome::Incomplete);
     EXPECT_EQ(result.left, (QStringList{course + QStringLiteral("/SRC/KLD.lge"), course + QStringLiteral("/SRC/new.txt")}));
-    EXPECT_EQ(treeOf(course), (QStringList{QStringLiteral(".kld-course"), QStringLiteral("SRC"), QStringLiteral("SRC/KLD.lge"),
-                                           QStringLiteral("SRC/new.txt")}));
+    EXPECT_EQ(treeOf(course), (QStringList{QStringLiteral(".kld-course"), QStringLiteral(".kld-manifest"), QStringLiteral("SRC"),
+                                           QStringLiteral("SRC/KLD.lge"), QStringLiteral("SRC/new.txt")}));
     expectOutsideIntact();
 }
 
@@ -172,7 +179,7 @@ TEST_F(CourseTree, TheChangingFoldersPlainFilesGoAsTheyAreThenButNoLink)
     EXPECT_EQ(result.outcome, RemovalResult::Outcome::Incomplete);
     EXPECT_EQ(result.left, QStringList{course + QStringLiteral("/.captions/3.c.captions")});
     EXPECT_EQ(treeOf(course), (QStringList{QStringLiteral(".captions"), QStringLiteral(".captions/3.c.captions"),
-                                           QStringLiteral(".kld-course")}));
+                                           QStringLiteral(".kld-course"), QStringLiteral(".kld-manifest")}));
     expectOutsideIntact();
 
     // Without the link, everything goes.
@@ -228,8 +235,8 @@ TEST_F(CourseTree, AFailedUnlinkIsReportedAndTheRestGoes)
     EXPECT_EQ(result.left, QStringList{course + QStringLiteral("/SRC/tmp/mytmp")});
     // Its folders stay with it, and the marker, so that the uninstaller can try again; everything
     // else is gone.
-    EXPECT_EQ(treeOf(course), (QStringList{QStringLiteral(".kld-course"), QStringLiteral("SRC"), QStringLiteral("SRC/tmp"),
-                                           QStringLiteral("SRC/tmp/mytmp")}));
+    EXPECT_EQ(treeOf(course), (QStringList{QStringLiteral(".kld-course"), QStringLiteral(".kld-manifest"), QStringLiteral("SRC"),
+                                           QStringLiteral("SRC/tmp"), QStringLiteral("SRC/tmp/mytmp")}));
     EXPECT_TRUE(planRemoval(course).removable());
     expectOutsideIntact();
 
@@ -327,9 +334,16 @@ TEST(RefusedFolders, TheHomeFolderAndItsAncestorsAndOtherUsersFoldersAreRefused)
     const QString base = canonical(root.path());
     const QString course = base + QStringLiteral("/home");
     writeFile(course + QStringLiteral("/user/notes.txt"), "mine");
+    writeFile(course + QStringLiteral("/SRC/KLD.lge"), "program");
     writeMarker(course);
     writeMarker(course + QStringLiteral("/user"));
-    ASSERT_TRUE(planRemoval(course).removable()) << "a marked folder, while HOME is elsewhere";
+    const RemovalPlan elsewhere = planRemoval(course);
+    ASSERT_TRUE(elsewhere.removable()) << "a marked folder, while HOME is elsewhere";
+    // Only the course's own are listed to go: the user's folder is left in place.
+    EXPECT_EQ(plannedPaths(elsewhere), (QStringList{QStringLiteral(".kld-course"), QStringLiteral("SRC"), QStringLiteral("SRC/KLD.lge")}));
+    ASSERT_EQ(elsewhere.kept.size(), 1u);
+    EXPECT_EQ(elsewhere.kept[0].path, QByteArray("user"));
+    EXPECT_EQ(elsewhere.kept[0].reason, KeptReason::NotTheCourses);
 
     const QByteArray oldHome = qgetenv("HOME");
     for (const QString &home : {course + QStringLiteral("/user"), course + QStringLiteral("/user/")}) {
@@ -340,6 +354,7 @@ TEST(RefusedFolders, TheHomeFolderAndItsAncestorsAndOtherUsersFoldersAreRefused)
     }
     qputenv("HOME", oldHome);
     EXPECT_EQ(contentOf(course + QStringLiteral("/user/notes.txt")), "mine");
+
 
     if (::geteuid() == 0) {
         // Another user's folder, however marked.
@@ -357,4 +372,235 @@ TEST(RefusedFolders, ReasonsReadInBothLanguages)
     EXPECT_EQ(texts::refusedMessage(QStringLiteral("/srv/kld"), refusals, true),
               QString::fromUtf8("No se eliminó nada. La carpeta /srv/kld se dejó en su lugar porque no está marcada como "
                                 "un curso instalado, es un enlace simbólico y es un punto de montaje."));
+}
+
+// A folder marked by hand, without a manifest, that holds the user's own files beside a course's:
+// the course's files go by the rules of the build, the user's stay, and so does the folder.
+TEST(ForeignFiles, StayWhileTheCoursesOwnGo)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = canonical(root.path()) + QStringLiteral("/local");
+    const QStringList own{QStringLiteral(".kld-running"), QStringLiteral("Problem No 0.txt"), QStringLiteral("SRC/KLD.lge"),
+                          QStringLiteral("SRC/KLD.rcc"), QStringLiteral("SRC/KLDSDS.lge"), QStringLiteral("SRC/tmp/mytmp"),
+                          QStringLiteral("SRC/tmp/sub/picture.jpg"), QStringLiteral("bin/kld-makedata"),
+                          QStringLiteral("settings.conf"), QStringLiteral("share/applications/kld-course.desktop"),
+                          QStringLiteral("share/icons/hicolor/256x256/apps/kld-course.png"),
+                          QStringLiteral("share/kld/data/schema.sql")};
+    for (const QString &path : own)
+        writeFile(folder + QLatin1Char('/') + path, "course");
+    writeFile(folder + QStringLiteral("/bin/mytool"), "tool");
+    writeFile(folder + QStringLiteral("/share/notes/important.txt"), "important");
+    writeFile(folder + QStringLiteral("/SRC/KLD.lge.bak"), "a copy of mine");
+    writeFile(folder + QStringLiteral("/share/applications/mine.desktop"), "my entry");
+    writeMarker(folder);
+
+    const RemovalPlan plan = planRemoval(folder);
+    ASSERT_TRUE(plan.removable());
+    EXPECT_TRUE(plan.keepsOthers());
+    QStringList kept;
+    for (const KeptEntry &entry : plan.kept) {
+        EXPECT_EQ(entry.reason, KeptReason::NotTheCourses);
+        kept << QFile::decodeName(entry.path);
+    }
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("SRC/KLD.lge.bak"), QStringLiteral("bin/mytool"),
+                                 QStringLiteral("share/applications/mine.desktop"), QStringLiteral("share/notes")}));
+    const QStringList lines = texts::planList(plan, false);
+    EXPECT_TRUE(lines.contains(QStringLiteral("    bin/mytool — left in place (not the course's)"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("    share/notes/ — left in place (not the course's)")));
+    EXPECT_TRUE(texts::planList(plan, true).contains(QString::fromUtf8("    bin/mytool — se deja en su lugar (no es del curso)")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("    bin/ — 1 file"))) << "only the course's own are counted";
+
+    const RemovalResult result = removeCourseFolder(plan);
+    EXPECT_EQ(result.outcome, RemovalResult::Outcome::OthersKept);
+    EXPECT_TRUE(result.left.isEmpty()) << result.left.join(u'\n').toStdString();
+    QStringList keptAfter = result.kept;
+    keptAfter.sort();
+    EXPECT_EQ(keptAfter, (QStringList{folder + QStringLiteral("/SRC/KLD.lge.bak"), folder + QStringLiteral("/bin/mytool"),
+                                      folder + QStringLiteral("/share/applications/mine.desktop"),
+                                      folder + QStringLiteral("/share/notes")}));
+    // The user's files and the folders that hold them stay; the course's own, its marker and the
+    // folders they alone filled go.
+    EXPECT_EQ(treeOf(folder), (QStringList{QStringLiteral("SRC"), QStringLiteral("SRC/KLD.lge.bak"), QStringLiteral("bin"),
+                                           QStringLiteral("bin/mytool"), QStringLiteral("share"),
+                                           QStringLiteral("share/applications"), QStringLiteral("share/applications/mine.desktop"),
+                                           QStringLiteral("share/notes"), QStringLiteral("share/notes/important.txt")}));
+    EXPECT_EQ(contentOf(folder + QStringLiteral("/share/notes/important.txt")), "important");
+    EXPECT_EQ(contentOf(folder + QStringLiteral("/bin/mytool")), "tool");
+    EXPECT_FALSE(planRemoval(folder).removable()) << "no longer a course folder";
+
+    EXPECT_EQ(texts::othersKeptMessage(result.kept, false),
+              QStringLiteral("The Program was uninstalled, but its folder stays: 4 items in it were not the Program's and "
+                             "were left in place, among them:\r\n") + result.kept.mid(0, 3).join(QStringLiteral("\r\n")));
+    EXPECT_EQ(texts::othersKeptMessage(result.kept.mid(0, 1), true),
+              QString::fromUtf8("El programa ha sido eliminado, pero su carpeta se queda: 1 elemento en ella no era del "
+                                "programa y se dejó en su lugar:\r\n") + result.kept[0]);
+}
+
+// The manifest adds what an installation wrote beyond this build's rules, and never reaches out of
+// the folder.
+TEST(ForeignFiles, TheManifestNamesWhatAnInstallationWrote)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = canonical(root.path()) + QStringLiteral("/course");
+    writeFile(folder + QStringLiteral("/SRC/Old.lge"), "an older program");
+    writeFile(folder + QStringLiteral("/extra/a/b.txt"), "an older bundle");
+    writeFile(folder + QStringLiteral("/mine.txt"), "mine");
+    writeFile(folder + QStringLiteral("/.kld-manifest"),
+              "state complete\nrule extra/**\nfile SRC/Old.lge\nfile ../outside.txt\nrule /etc/**\nrule */mine.txt\n"
+              "file .kld-manifest\n");
+    writeFile(canonical(root.path()) + QStringLiteral("/outside.txt"), "outside");
+    writeMarker(folder);
+
+    const RemovalResult result = removeCourseFolder(planRemoval(folder));
+    EXPECT_EQ(result.outcome, RemovalResult::Outcome::OthersKept);
+    EXPECT_EQ(result.kept, QStringList{folder + QStringLiteral("/mine.txt")});
+    EXPECT_EQ(treeOf(folder), QStringList{QStringLiteral("mine.txt")});
+    EXPECT_EQ(contentOf(canonical(root.path()) + QStringLiteral("/outside.txt")), "outside");
+}
+
+TEST(CourseContentsRules, NameTheCoursesOwnAndNothingElse)
+{
+    CourseContents contents;   // this build's rules
+    contents.addRule("extra/**");
+    contents.addRule("reports/Report *.txt");
+    for (const char *invalid : {"/etc/**", "../up/**", "a/../../b", "*/x.txt", "**", "*", "SRC/?*", "./settings2.conf", ""})
+        contents.addRule(invalid);
+    contents.addFile("SRC/Old.lge");
+    contents.addFile("../outside.txt");
+
+    const struct {
+        const char *path;
+        bool file, folder, tree;
+    } cases[] = {
+        {"SRC/KLD.lge", true, false, false},
+        {"SRC/Remover.rcc", true, false, false},
+        {"SRC/KLDSDS.lge", true, false, false},
+        {"SRC/Old.lge", true, false, false},
+        {"SRC/KLD.lge.bak", false, false, false},
+        {"SRC/mine.lge", false, false, false},
+        {"settings.conf", true, false, false},
+        {".kld-course", true, false, false},
+        {"Problem No 12.txt", true, false, false},
+        {"SRC/Problem No 1.txt", false, false, false},
+        {"SRC", false, true, false},
+        {"SRC/tmp", true, true, true},
+        {"SRC/tmp/any/thing", true, true, true},
+        {".captions/1.a.lock", true, true, true},
+        {"share/icons/hicolor", false, true, false},
+        {"share/notes", false, false, false},
+        {"bin/kld-makedata", true, false, false},
+        {"bin/mytool", false, false, false},
+        {"extra/x", true, true, true},
+        {"reports", false, true, false},
+        {"reports/Report 1.txt", true, false, false},
+        {"reports/Report 1.txt/x", false, false, false},
+        {"etc/passwd", false, false, false},
+        {"up/x", false, false, false},
+        {"b", false, false, false},
+        {"outside.txt", false, false, false},
+        {"settings2.conf", false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(contents.ownsFile(c.path), c.file);
+        EXPECT_EQ(contents.ownsFolder(c.path), c.folder);
+        EXPECT_EQ(contents.ownsTree(c.path), c.tree);
+    }
+}
+
+namespace {
+
+// This test process in a mount namespace of its own, whose mounts change nothing outside it; empty
+// when it is, else why it cannot be.
+QString privateMountNamespace()
+{
+    if (::unshare(CLONE_NEWNS) != 0)
+        return QStringLiteral("no mount namespace of its own: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QStringLiteral("the mounts cannot be made private: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
+}
+
+bool bindMount(const QString &from, const QString &to)
+{
+    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+class MountSourcesChoice {
+public:
+    explicit MountSourcesChoice(MountSources sources) : m_previous(setMountSources(sources)) {}
+    ~MountSourcesChoice() { setMountSources(m_previous); }
+
+private:
+    MountSources m_previous;
+};
+
+} // namespace
+
+// A bind mount of the same file system inside the course folder is never entered, by whichever of
+// the kernel's ways it is found; none of them is the mount-root attribute alone.
+TEST(Mounts, ABindMountInsideIsLeftInPlaceAndNeverEntered)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString base = canonical(root.path());
+    const QString course = base + QStringLiteral("/course");
+    const QString elsewhere = base + QStringLiteral("/elsewhere");
+    writeFile(elsewhere + QStringLiteral("/keep.txt"), "elsewhere");
+    writeFile(course + QStringLiteral("/SRC/KLD.lge"), "program");
+    const QString mounted = course + QStringLiteral("/SRC/tmp/mounted");
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    writeMarker(course);
+    const QString own = base + QStringLiteral("/own");
+    writeFile(own + QStringLiteral("/SRC/KLD.lge"), "program");
+    writeMarker(own);
+
+    if (const QString why = privateMountNamespace(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (!bindMount(elsewhere, mounted) || !bindMount(own, own))
+        GTEST_SKIP() << "cannot bind mount: " << std::strerror(errno);
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(QFile::encodeName(mounted).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(course).constData(), &b), 0);
+    ASSERT_EQ(a.st_dev, b.st_dev) << "a bind mount of the same file system";
+
+    {
+        // Without any of the kernel's ways the walk would enter it: the fixture is what it claims.
+        const MountSourcesChoice none({false, false, false});
+        const RemovalPlan blind = planRemoval(course);
+        EXPECT_TRUE(plannedPaths(blind).contains(QStringLiteral("SRC/tmp/mounted/keep.txt")));
+        EXPECT_TRUE(planRemoval(own).removable());
+    }
+    const struct {
+        const char *name;
+        MountSources sources;
+    } ways[] = {
+        {"the mount table", {true, false, false}},
+        {"mount ids", {false, true, false}},
+        {"every way", {true, true, true}},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const MountSourcesChoice choice(way.sources);
+        const RemovalPlan plan = planRemoval(course);
+        ASSERT_TRUE(plan.removable());
+        EXPECT_FALSE(plannedPaths(plan).contains(QStringLiteral("SRC/tmp/mounted/keep.txt")));
+        ASSERT_EQ(plan.kept.size(), 1u);
+        EXPECT_EQ(plan.kept[0].path, QByteArray("SRC/tmp/mounted"));
+        EXPECT_EQ(plan.kept[0].reason, KeptReason::OtherFileSystem);
+        // The course folder itself a mount point.
+        EXPECT_TRUE(planRemoval(own).check.refusals.contains(Refusal::MountPoint));
+    }
+
+    const MountSourcesChoice tableOnly({true, false, false});
+    const RemovalResult result = removeCourseFolder(planRemoval(course));
+    EXPECT_EQ(result.outcome, RemovalResult::Outcome::Incomplete);
+    EXPECT_EQ(result.left, QStringList{mounted});
+    EXPECT_EQ(contentOf(elsewhere + QStringLiteral("/keep.txt")), "elsewhere");
+    EXPECT_EQ(contentOf(mounted + QStringLiteral("/keep.txt")), "elsewhere");
+    ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+    ::umount2(QFile::encodeName(own).constData(), MNT_DETACH);
 }

@@ -3,6 +3,7 @@
 #include "child_client.h"
 #include "course_removal.h"
 #include "platform/captions.h"
+#include "platform/course_lock.h"
 #include "platform/paths.h"
 #include "platform/widgets/published_caption.h"
 #include "remover_fixture.h"
@@ -12,6 +13,7 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/message_box.h"
 #include "support/data_fixture.h"
+#include "support/scoped_env.h"
 #include "uninstall.h"
 
 #include <QApplication>
@@ -41,6 +43,8 @@ using namespace kld::remover;
 using kld::test::canonical;
 using kld::test::contentOf;
 using kld::test::writeFile;
+using kld::test::treeOf;
+using kld::test::writeManifest;
 using kld::test::writeMarker;
 
 namespace {
@@ -80,6 +84,7 @@ protected:
         writeFile(sibling.path() + QStringLiteral("/folder/inner.txt"), "inner");
         ASSERT_TRUE(QFile::link(sibling.path() + QStringLiteral("/mine.txt"), folder + QStringLiteral("/SRC/mine")));
         ASSERT_TRUE(QFile::link(sibling.path() + QStringLiteral("/folder"), folder + QStringLiteral("/linked")));
+        writeManifest(folder, {QStringLiteral("SRC/mine"), QStringLiteral("linked")});
 
         watcher.setInterval(5);
         QObject::connect(&watcher, &QTimer::timeout, [this] { answerNewBoxes(); });
@@ -151,12 +156,14 @@ const QString kQuestionSpanish = QString::fromUtf8("Está seguro(a) que quiere e
 const QString kRemovedEnglish = QStringLiteral("The Program was successfully uninstalled.");
 const QString kRemovedSpanish = QString::fromUtf8("El programa ha sido eliminado de esta computadora.");
 
-// The administrator's learner code, and whether the uninstaller speaks Spanish for it.
+// The administrator's learner code, and whether the uninstaller speaks Spanish for it: on its form
+// and list, and in its question and report.
 struct Language {
     const char *name;
     long code;          // 0: no administrator
     bool noDataFile;
     bool spanish;
+    bool spanishMessages;
 };
 
 void PrintTo(const Language &language, std::ostream *out)
@@ -208,20 +215,22 @@ TEST_P(UninstallerLanguages, ListsAsksRemovesAndReportsInTheAdministratorsLangua
     actions = {kOk, kOk};
     QTest::mouseClick(form->cmd[1], Qt::LeftButton);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, spanish ? kQuestionSpanish : kQuestionEnglish);
+    EXPECT_EQ(shown[0].text, language.spanishMessages ? kQuestionSpanish : kQuestionEnglish);
     EXPECT_EQ(shown[0].caption, spanish ? QString::fromUtf8("El Método Quorvin") : QStringLiteral("KLD"));
     EXPECT_EQ(shown[0].words, (QStringList{QStringLiteral("OK"), spanish ? QStringLiteral("Cancelar") : QStringLiteral("Cancel")}));
-    EXPECT_EQ(shown[1].text, spanish ? kRemovedSpanish : kRemovedEnglish);
+    EXPECT_EQ(shown[1].text, language.spanishMessages ? kRemovedSpanish : kRemovedEnglish);
     EXPECT_EQ(shown[1].words, QStringList{QStringLiteral("OK")});
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(forms::programEnded()) << "the report's OK ends the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, UninstallerLanguages,
-                         ::testing::Values(Language{"no_data_file", 0, true, false},
-                                           Language{"no_administrator", 0, false, false},
-                                           Language{"code1", 1, false, false}, Language{"code2", 2, false, false},
-                                           Language{"code3", 3, false, true}, Language{"code4", 4, false, true}),
+                         ::testing::Values(Language{"no_data_file", 0, true, false, false},
+                                           Language{"no_administrator", 0, false, false, false},
+                                           Language{"code1", 1, false, false, false},
+                                           Language{"code2", 2, false, false, false},
+                                           Language{"code3", 3, false, true, false},
+                                           Language{"code4", 4, false, true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Uninstaller, TheCaptionRegistryInTheCourseFolderGoesWithIt)
@@ -313,8 +322,10 @@ TEST_F(Uninstaller, WhileTheCourseIsOpenNothingIsRemoved)
     Uninstall *form = Main();
     ASSERT_NE(form, nullptr);
     {
-        test::CaptionChild logon({QStringLiteral("core"), QStringLiteral("KLD_Logon")});
-        ASSERT_TRUE(logon.isReady());
+        // A program of the course, with a caption folder of its own that the uninstaller never sees.
+        const test::ScopedEnv captions(platform::kCaptionDirVariable, QFile::encodeName(sibling.path() + QStringLiteral("/captions")));
+        test::CaptionChild program({QStringLiteral("course")});
+        ASSERT_TRUE(program.isReady());
         actions = {kOk};
         form->cmd_Click(1);
         ASSERT_EQ(shown.size(), 1u);
@@ -328,7 +339,7 @@ TEST_F(Uninstaller, WhileTheCourseIsOpenNothingIsRemoved)
     std::unique_ptr<test::CaptionChild> started;
     shown.clear();
     actions = {[&started](forms::MessageBox *box) {
-                   started = std::make_unique<test::CaptionChild>(QStringList{QStringLiteral("core"), QStringLiteral("KLD")});
+                   started = std::make_unique<test::CaptionChild>(QStringList{QStringLiteral("course")});
                    box->Lab_Click(0);
                },
                kOk};
@@ -337,6 +348,64 @@ TEST_F(Uninstaller, WhileTheCourseIsOpenNothingIsRemoved)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, texts::courseOpenMessage(false));
     EXPECT_TRUE(courseRemains());
+
+    // Once it has ended, the course goes.
+    started.reset();
+    shown.clear();
+    actions = {kOk, kOk};
+    form->cmd_Click(1);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, kRemovedEnglish);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(Uninstaller, ALockThatCannotBeTestedCountsAsOpen)
+{
+    Uninstall *form = Main();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QDir().mkdir(folder + QLatin1Char('/') + QLatin1String(platform::kCourseOpenLockFile)));
+    actions = {kOk};
+    form->cmd_Click(1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, texts::courseOpenMessage(false));
+    EXPECT_TRUE(courseRemains());
+}
+
+// A folder marked by hand that holds the user's own files: the list shows what goes and what stays,
+// OK removes the course's own, and the report says what was left in place.
+TEST_F(Uninstaller, TheUsersOwnFilesStayAndTheReportSaysSo)
+{
+    addAdministrators({{100, 4}});
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/.kld-manifest")));
+    writeFile(folder + QStringLiteral("/bin/mytool"), "tool");
+    writeFile(folder + QStringLiteral("/share/notes/important.txt"), "important");
+
+    Uninstall *form = Main();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PlanHeading->text(), QString::fromUtf8("Se eliminarán de esta carpeta los archivos del curso; lo que no es "
+                                                           "del curso se deja en su lugar:"));
+    QStringList lines;
+    for (int i = 0; i < form->PlanList->count(); ++i)
+        lines << form->PlanList->item(i)->text();
+    for (const char *line : {"    bin/mytool — se deja en su lugar (no es del curso)",
+                             "    share/notes/ — se deja en su lugar (no es del curso)",
+                             "    linked — se deja en su lugar (no es del curso)",
+                             "    settings.conf"}) {
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << lines.join(u'\n').toStdString();
+    }
+
+    actions = {kOk, kOk};
+    form->cmd_Click(1);
+    ASSERT_EQ(shown.size(), 2u);
+    const QStringList kept{folder + QStringLiteral("/SRC/mine"), folder + QStringLiteral("/bin/mytool"),
+                           folder + QStringLiteral("/linked"), folder + QStringLiteral("/share/notes")};
+    EXPECT_EQ(shown[1].text, texts::othersKeptMessage(kept, true));
+    EXPECT_TRUE(shown[1].text.startsWith(QString::fromUtf8("El programa ha sido eliminado, pero su carpeta se queda: 4 elementos")));
+    EXPECT_EQ(treeOf(folder), (QStringList{QStringLiteral("SRC"), QStringLiteral("SRC/mine"), QStringLiteral("bin"),
+                                           QStringLiteral("bin/mytool"), QStringLiteral("linked"), QStringLiteral("share"),
+                                           QStringLiteral("share/notes"), QStringLiteral("share/notes/important.txt")}));
+    EXPECT_EQ(contentOf(folder + QStringLiteral("/share/notes/important.txt")), "important");
+    EXPECT_TRUE(forms::programEnded());
 }
 
 TEST_F(Uninstaller, AFailedRemovalIsReportedNeverAsSuccess)

@@ -1,4 +1,6 @@
-// The course folder as `cmake --install` lays it out, and the menu entries with their links.
+// The course folder as `cmake --install` lays it out, and the menu entries with their links; the
+// folders it refuses; the uninstaller's removal of what it installed.
+#include "course_removal.h"
 #include "platform/course_marker.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -6,6 +8,7 @@
 #include "shared/data/recordset.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -110,6 +113,31 @@ Finished run(const QString &program, const QStringList &arguments, const QProces
             QString::fromLocal8Bit(process.readAll())};
 }
 
+// Every entry under root, relative, sorted; links listed and never followed.
+QStringList treeOf(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(root).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 bool isLinkTo(const QString &link, const QString &target)
 {
     const QFileInfo info(link);
@@ -182,8 +210,17 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
         users.Update();
     }
 
-    // The marker names the folder's canonical path.
+    // The marker names the folder's canonical path; the manifest lists what was installed, and the
+    // rules of what the programs write.
     EXPECT_TRUE(platform::isMarkedCourseFolder(course));
+    const QStringList manifest = fileText(course + QStringLiteral("/.kld-manifest")).split(QLatin1Char('\n'));
+    for (const char *line : {"state complete", "file .kld-course", "file .kld-manifest", "file SRC/KLD.lge", "file SRC/KLD.rcc",
+                             "file SRC/Remover.lge", "file bin/kld-makedata", "file share/applications/kld-course.desktop",
+                             "file share/icons/hicolor/256x256/apps/kld-course.png", "rule settings.conf",
+                             "rule SRC/KLDSDS.lge", "rule SRC/tmp/**", "rule .captions/**", "rule Problem No *.txt",
+                             "rule .kld-running", "rule SRC/KLDC.lge", "rule share/kld/data/**"})
+        EXPECT_TRUE(manifest.contains(QLatin1String(line))) << line;
+    EXPECT_FALSE(manifest.contains(QStringLiteral("state installing")));
 
     // The menu entries, for the main program, the guided tour and the uninstaller, inside the
     // course folder; the menu folders get links.
@@ -264,8 +301,13 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     }
     qunsetenv(platform::kCourseDirVariable);
 
-    // Removing the course folder leaves only dangling links.
-    ASSERT_TRUE(QDir(course).removeRecursively());
+    // The uninstaller's removal takes the whole folder, and leaves only dangling links.
+    const remover::RemovalPlan plan = remover::planRemoval(course);
+    ASSERT_TRUE(plan.removable());
+    EXPECT_TRUE(plan.kept.empty()) << plan.kept.front().path.toStdString();
+    const remover::RemovalResult removal = remover::removeCourseFolder(plan);
+    EXPECT_EQ(removal.outcome, remover::RemovalResult::Outcome::Removed) << removal.left.join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(course));
     for (const QString &link : {dataHome + QStringLiteral("/applications/kld-course.desktop"),
                                 dataHome + QStringLiteral("/applications/kld-course-remover.desktop"),
                                 dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course.png")}) {
@@ -314,4 +356,128 @@ TEST_F(Installation, EntriesQuoteTheirArgumentsCarryActionsAndKeepTheUsersOwnFil
     EXPECT_TRUE(installed.output.contains(QStringLiteral("is no link: left as it is")));
     EXPECT_TRUE(isLinkTo(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/kld-course-sample.png"),
                          course + QStringLiteral("/share/icons/hicolor/256x256/apps/kld-course-sample.png")));
+}
+
+// A folder that holds other things is refused before anything is written: nothing of the course,
+// no marker, no manifest, no menu link.
+TEST_F(Installation, RefusesAFolderThatHoldsOtherThingsAndWritesNothing)
+{
+    writeFile(course + QStringLiteral("/bin/mytool"), "tool");
+    writeFile(course + QStringLiteral("/share/notes/important.txt"), "important");
+    const QStringList before = treeOf(course);
+
+    const Finished refused = install(QStringLiteral(KLD_BUILD_DIR));
+    EXPECT_NE(refused.exitCode, 0);
+    // The message, as CMake wraps it, names the folder and what it holds.
+    const QString message = refused.output.simplified();
+    EXPECT_TRUE(message.contains(QStringLiteral("The course cannot be installed into ") + course)) << refused.output.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("it holds bin, share. Nothing was installed."))) << refused.output.toStdString();
+    EXPECT_EQ(treeOf(course), before);
+    EXPECT_FALSE(QFileInfo::exists(dataHome));
+
+    // A marker of another folder (a course copied or moved here) is no course of this folder.
+    writeFile(course + QStringLiteral("/.kld-course"), "/elsewhere\n");
+    EXPECT_NE(install(QStringLiteral(KLD_BUILD_DIR)).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(course + QStringLiteral("/SRC")));
+}
+
+// The home folder, the folders that hold it, "/" and the system's folders are refused, empty or
+// not. The system's are tried as a staged installation, so that nothing could reach them.
+TEST_F(Installation, RefusesTheHomeFolderAndTheSystemsFolders)
+{
+    const QString base = QDir(root.path()).canonicalPath();
+    const QString home = base + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QString stage = base + QStringLiteral("/stage");
+    const struct {
+        QString folder;
+        bool staged;
+    } cases[] = {
+        {home, false},
+        {base, false},
+        {QStringLiteral("/"), true},
+        {QStringLiteral("/usr/local"), true},
+        {QStringLiteral("/opt"), true},
+        {QStringLiteral("/var/lib"), true},
+        {QStringLiteral("/etc/kld"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        QProcessEnvironment env = environment;
+        if (c.staged)
+            env.insert(QStringLiteral("DESTDIR"), stage);
+        const Finished refused = run(QStringLiteral(KLD_CMAKE_COMMAND),
+                                     {QStringLiteral("--install"), QStringLiteral(KLD_BUILD_DIR), QStringLiteral("--prefix"), c.folder},
+                                     env);
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_TRUE(refused.output.simplified().contains(QStringLiteral("The course cannot be installed into ")
+                                                         + (c.folder == QLatin1String("/") ? QString() : c.folder)))
+            << refused.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(stage));
+        EXPECT_EQ(treeOf(home), QStringList());
+    }
+}
+
+// The check alone, as scripts/run.sh runs it before it makes the course folder.
+TEST_F(Installation, TheCheckAloneRefusesWhatTheInstallationRefuses)
+{
+    const QString base = QDir(root.path()).canonicalPath();
+    writeFile(base + QStringLiteral("/foreign/notes.txt"), "mine");
+    QDir().mkpath(base + QStringLiteral("/empty"));
+    writeFile(base + QStringLiteral("/installed/SRC/KLD.lge"), "program");
+    writeFile(base + QStringLiteral("/installed/.kld-course"), (base + QStringLiteral("/installed\n")).toUtf8());
+    QDir().mkpath(base + QStringLiteral("/home"));
+    const struct {
+        QString folder;
+        bool accepted;
+    } cases[] = {
+        {base + QStringLiteral("/new/course"), true},
+        {base + QStringLiteral("/empty"), true},
+        {base + QStringLiteral("/installed"), true},
+        {base + QStringLiteral("/foreign"), false},
+        {base + QStringLiteral("/home"), false},
+        {base, false},
+        {QStringLiteral("/"), false},
+        {QStringLiteral("/usr"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const Finished check = run(QStringLiteral(KLD_CMAKE_COMMAND),
+                                   {QStringLiteral("-DKLD_COURSE_FOLDER=") + c.folder, QStringLiteral("-P"),
+                                    QStringLiteral(KLD_SOURCE_DIR "/cmake/KldCourseGuard.cmake")},
+                                   environment);
+        EXPECT_EQ(check.exitCode == 0, c.accepted) << check.output.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/new"))) << "the check makes nothing";
+}
+
+// The installation's first step marks the folder and lists the course's rules before anything
+// else is installed: an installation that stops there leaves a folder the uninstaller takes as the
+// course's, and whose own it removes.
+TEST_F(Installation, AnInstallationStoppedAfterItsFirstStepLeavesACourseFolder)
+{
+    const QString script = root.path() + QStringLiteral("/first step.cmake");
+    // The folder's name holds quotes and "$HOME": a bracket argument takes it as it stands.
+    writeFile(script, QStringLiteral("include([=[%1/cmake/KldCourseGuard.cmake]=])\n"
+                                     "kld_course_install_begin([=[%2]=] [=[%2]=] \"settings.conf;SRC/KLD.lge\")\n")
+                          .arg(QStringLiteral(KLD_SOURCE_DIR), course)
+                          .toUtf8());
+    const Finished first = run(QStringLiteral(KLD_CMAKE_COMMAND), {QStringLiteral("-P"), script}, environment);
+    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+    EXPECT_TRUE(platform::isMarkedCourseFolder(course));
+    EXPECT_EQ(fileText(course + QStringLiteral("/.kld-manifest")).section(QLatin1Char('\n'), 1),
+              QStringLiteral("state installing\nrule settings.conf\nrule SRC/KLD.lge\n"));
+
+    // Part of the programs installed, and a file of the user's put there meanwhile.
+    writeFile(course + QStringLiteral("/SRC/KLD.lge"), "program");
+    writeFile(course + QStringLiteral("/mine.txt"), "mine");
+    const remover::RemovalResult removal = remover::removeCourseFolder(remover::planRemoval(course));
+    EXPECT_EQ(removal.outcome, remover::RemovalResult::Outcome::OthersKept);
+    EXPECT_EQ(treeOf(course), QStringList{QStringLiteral("mine.txt")});
+
+    // Installed again over its first step, into its own folder.
+    ASSERT_TRUE(QFile::remove(course + QStringLiteral("/mine.txt")));
+    ASSERT_EQ(run(QStringLiteral(KLD_CMAKE_COMMAND), {QStringLiteral("-P"), script}, environment).exitCode, 0);
+    const Finished second = install(QStringLiteral(KLD_BUILD_DIR));
+    EXPECT_EQ(second.exitCode, 0) << second.output.toStdString();
 }
