@@ -7,6 +7,7 @@
 #include "platform/widgets/published_caption.h"
 #include "platform/widgets/screen.h"
 #include "shared/forms/controls.h"
+#include "shared/forms/window_drag.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -83,6 +84,7 @@ ConversationForm::ConversationForm(const QString &name, int heightTwips, QWidget
     platform::centreOnScreen(this);
     platform::setFormCaption(this, name);
     forms::registerForm(this);
+    m_drag = new forms::WindowDrag(this);
     createControls();
     qApp->installEventFilter(new KeyPreview(this));
 }
@@ -217,8 +219,7 @@ bool ConversationForm::eventFilter(QObject *watched, QEvent *event)
 // The borderless form is moved by a press on itself (its background).
 void ConversationForm::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+    m_drag->begin(event);
     QWidget::mousePressEvent(event);
 }
 

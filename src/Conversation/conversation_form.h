@@ -18,6 +18,9 @@
 namespace kld::platform {
 class FormTimer;
 }
+namespace kld::forms {
+class WindowDrag;
+}
 
 namespace kld::conversation {
 
@@ -78,6 +81,7 @@ protected:
 
 private:
     class KeyPreview;
+    forms::WindowDrag *m_drag = nullptr;
     void createControls();
     QLabel *m_pressed = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "level_text.h"
 #include "requests.h"
 #include "system.h"
+#include "texts.h"
 #include "utilities.h"
 
 #include "platform/form_timer.h"
@@ -19,6 +20,7 @@
 #include "shared/forms/steps.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -83,6 +85,47 @@ bool Conversation::refusesInput() const
     return state().Busy || m_stepDepth > 0;
 }
 
+bool Conversation::stops(const forms::Step &step) const
+{
+    return step.shouldStop() || m_leaveAsked;
+}
+
+// Esc and Close are never dropped: asked while a sentence step runs (a recording plays), the request
+// is kept, said on the hint line, and honoured as soon as that step is over; no other recording
+// starts meanwhile.
+void Conversation::askToLeave()
+{
+    if (!refusesInput() && tag(BtnRestart[2]) != kBtnListen) {
+        handBack();
+        return;
+    }
+    if (m_leaveAsked)
+        return;
+    m_leaveAsked = true;
+    LabMain->setText(texts::LeavingAfterRecording.forInterface());
+    LabMain->show();
+    auto *poll = new QTimer(this);
+    poll->setInterval(kRetryMs);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (leavesAsAsked() && !m_leaveAsked)
+            poll->stop();
+    });
+    poll->start();
+}
+
+// A leave asked for earlier is honoured here unless a step still runs; true while one is pending.
+bool Conversation::leavesAsAsked()
+{
+    if (!m_leaveAsked)
+        return false;
+    if (m_stepDepth == 0 && !forms::stepRunning(this)) {
+        m_leaveAsked = false;
+        const forms::Step step(this);
+        handBack();
+    }
+    return true;
+}
+
 void Conversation::Form_Load()
 {
     const forms::Step step(this);
@@ -110,10 +153,10 @@ void Conversation::Form_Load()
             control->show();
     }
     PlayPrompt(name(kldres::LetsListen), name(kldres::LetsListen_S));
-    if (step.shouldStop())
+    if (stops(step))
         return;
     GoToRecord(kStart);
-    if (step.shouldStop())
+    if (stops(step))
         return;
     Timer1->setTag(kStartup);
     Timer1->setInterval(100);
@@ -167,7 +210,7 @@ void Conversation::GoToRecord(QString action)
         if (steppingBack)
             SortOrder->setText(QString::number(s.SavedSentence));
         ShowListenCarefully(this);
-        if (step.shouldStop())
+        if (stops(step))
             return;
 
         // After the last sentence of a level comes the next level, or after level 20 the end.
@@ -184,14 +227,14 @@ void Conversation::GoToRecord(QString action)
                 s.CurrentLevel = 1;
             Level1->setText(QString::number(s.CurrentLevel));
             LoadLevelText(this);
-            if (step.shouldStop() || forms::programEnded())
+            if (stops(step) || forms::programEnded())
                 return;
             ParseTranslations();
             SortOrder->setText(QStringLiteral("1"));
             BtnRestart[2]->show();
             if (!steppingBack)
                 SayLevelNumber(Level1->text());
-            if (step.shouldStop())
+            if (stops(step))
                 return;
             ShowRecord();
         } else if (action == kGetNextRecord) {
@@ -214,6 +257,8 @@ void Conversation::ShowRecord()
 
 void Conversation::Timer2_Timer()
 {
+    if (leavesAsAsked())
+        return;
     if (IsWaiting() || deferredWhileStepRuns(Timer2))
         return; // the step is tried again on the next tick
     const forms::Step step(this);
@@ -239,11 +284,11 @@ void Conversation::Timer2_Timer()
         if (number(SortOrder) == 1 && tag(BtnRestart[0]) != kGetPreviousRecord)
             PlayPrompt(name(kldres::FirstSent), name(kldres::FirstSent_S));
         setTag(BtnRestart[0], {});
-        if (step.shouldStop())
+        if (stops(step))
             return;
         SpeakPhrase(QStringLiteral("None"));
         s.Busy = false;
-        if (step.shouldStop())
+        if (stops(step))
             return;
         if (IsLastItem()) {
             finishCourse();
@@ -280,6 +325,8 @@ void Conversation::finishCourse()
 
 void Conversation::Timer3_Timer()
 {
+    if (leavesAsAsked())
+        return;
     if (deferredWhileStepRuns(Timer3))
         return;
     const forms::Step step(this);
@@ -348,7 +395,7 @@ bool Conversation::SpeakPhrase(const QString &language)
     speak(first);
     services.PlayWave(name(kldres::Pause150));
     yieldToEvents();
-    if (second && result && !step.shouldStop()) {
+    if (second && result && !stops(step)) {
         ShowTranslationArrow(this);
         PlayPrompt(name(kldres::Translation), name(kldres::Translation_S));
         services.PlayWave(name(kldres::Pause150));
@@ -408,6 +455,10 @@ void Conversation::BtnRestart_Click(int index)
     const forms::Step step(this);
     auto &s = state();
     s.MessageText.clear();
+    if (index == 1 && (refusesInput() || tag(BtnRestart[2]) == kBtnListen)) {
+        askToLeave(); // kept until the recording playing has ended
+        return;
+    }
     if (refusesInput()) {
         PointToControl(this, 2);
         return;
@@ -472,7 +523,6 @@ void Conversation::resume()
     StopIdleTimer();
     ShowButtonHint(this, 2);
     BtnRestart[0]->hide();
-    BtnRestart[1]->setEnabled(false);
     setTag(BtnRestart[2], kBtnListen);
     GoToRecord(kGetNextRecord);
 }
@@ -504,6 +554,11 @@ void Conversation::handBack()
 
 bool Conversation::Form_KeyDown(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape) {
+        const forms::Step step(this);
+        askToLeave();
+        return true;
+    }
     if (refusesInput() || tag(BtnRestart[2]) == kBtnListen)
         return true; // dropped
     const forms::Step step(this);
@@ -514,9 +569,6 @@ bool Conversation::Form_KeyDown(QKeyEvent *event)
     case Qt::Key_Space:
         if (BtnRestart[2]->isEnabled())
             BtnRestart_Click(2);
-        return true;
-    case Qt::Key_Escape:
-        handBack();
         return true;
     default:
         break;
@@ -538,12 +590,16 @@ bool Conversation::Form_KeyDown(QKeyEvent *event)
 
 void Conversation::BtnRestart_MouseMove(int index)
 {
+    if (m_leaveAsked)
+        return; // the hint line says that the form is leaving
     if (!state().Busy)
         ShowButtonHint(this, index);
 }
 
 void Conversation::FormPic_MouseMove()
 {
+    if (m_leaveAsked)
+        return;
     ShowButtonHint(this, 2);
 }
 

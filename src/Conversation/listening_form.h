@@ -15,8 +15,13 @@
 //
 // While a sentence is prepared or spoken, button and row clicks only move the pointer onto button 2
 // and keys are dropped, also at the event points inside the recording routines; a timer step that
-// comes due meanwhile runs once that step is over.
+// comes due meanwhile runs once that step is over. Esc and Close are the exception: they are kept,
+// and the form hands back to the menu as soon as the recording playing has ended.
 #include "lesson_form.h"
+
+namespace kld::forms {
+class Step;
+}
 
 namespace kld::conversation {
 
@@ -60,10 +65,15 @@ private:
     void resume();
     void pause();
     void handBack();
+    // Esc or Close: back to the menu now, or once the running sentence step is over.
+    void askToLeave();
+    bool leavesAsAsked();
+    bool stops(const forms::Step &step) const;
     // A tick due while a sentence step runs is tried again shortly, once that step is over.
     bool deferredWhileStepRuns(platform::FormTimer *timer);
 
     int m_stepDepth = 0;
+    bool m_leaveAsked = false;
 };
 
 } // namespace kld::conversation

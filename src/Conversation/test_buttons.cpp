@@ -61,6 +61,11 @@ bool Test::eventFilter(QObject *watched, QEvent *event)
 
 void Test::BtnRestart_Click(int index)
 {
+    // Close is never dropped: during a recording (the spoken help too) it leaves once that has ended.
+    if (index == 1 && (state().Busy || forms::stepRunning(this))) {
+        askToLeave(true);
+        return;
+    }
     const forms::Step step(this, "Button");
     auto &s = state();
     if (!step.started() || s.Busy)
@@ -100,6 +105,16 @@ void Test::BtnRestart_Click(int index)
     }
 }
 
+void Test::askToLeave(bool recordingPlays)
+{
+    Timer4->setInterval(100);
+    if (!recordingPlays)
+        return;
+    m_leaveAsked = true; // nothing more is spoken meanwhile
+    LabMain->setText(texts::LeavingAfterRecording.forInterface());
+    LabMain->show();
+}
+
 void Test::PlayTestHelp()
 {
     PlayPrompt(name(kldres::TestIntro2), name(kldres::TestIntro2_S));
@@ -108,6 +123,8 @@ void Test::PlayTestHelp()
 
 void Test::BtnRestart_MouseMove(int index)
 {
+    if (m_leaveAsked)
+        return; // the hint line says that the test is being left
     const Bilingual *word = nullptr;
     const Bilingual *phrase = nullptr;
     switch (index) {
@@ -130,11 +147,15 @@ void Test::BtnRestart_MouseMove(int index)
 
 void Test::FormPic_MouseMove()
 {
+    if (m_leaveAsked)
+        return; // the hint line says that the test is being left
     LabMain->setText(texts::EnterSentence.forInterface());
 }
 
 void Test::Speaker_MouseMove(int index)
 {
+    if (m_leaveAsked)
+        return; // the hint line says that the test is being left
     LabMain->setText(texts::HearSentenceIn.forInterface() + infinitive(index)->text() + QLatin1Char('.'));
     LabMain->show();
     state().MessageText = QString::number(index);
@@ -143,6 +164,8 @@ void Test::Speaker_MouseMove(int index)
 
 void Test::Word_MouseMove(int)
 {
+    if (m_leaveAsked)
+        return; // the hint line says that the test is being left
     if (phase() == 1)
         ShowTestInstruction();
 }

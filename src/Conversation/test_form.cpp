@@ -94,7 +94,7 @@ int Test::number(const QLabel *label) const
 
 bool Test::goesOn() const
 {
-    return !forms::programEnded() && !forms::shouldStop(this);
+    return !m_leaveAsked && !forms::programEnded() && !forms::shouldStop(this);
 }
 
 int Test::wordIndexOf(const QObject *object) const
@@ -170,6 +170,8 @@ void Test::Timer2_Timer()
 {
     const forms::Step step(this);
     Timer2->setInterval(0);
+    if (m_leaveAsked)
+        return;
     const QString current = Timer2->tag();
     try {
         if (current == kPlayWave) {
@@ -198,11 +200,12 @@ void Test::Timer2_Timer()
             if (!goesOn())
                 return;
             LoadControlPicture(BtnRestart[0], name(res::BtnListen));
-            EnableWordBoxes(true);
             SetTestButtons(QStringLiteral("ShowHide"));
             SpeakPhrase(QStringLiteral("None"));
             if (!goesOn())
                 return;
+            // The boxes look ready only once they take keys: after the sentence and its translation.
+            EnableWordBoxes(true);
             setTag(BtnRestart[0], QStringLiteral("Listen"));
             PointToControl(this, 7);
             moveFocus(1);

@@ -72,6 +72,8 @@ public:
     // The key-down code and the typed character of a key (shared/forms/keys.h); true discards it.
     bool KeyDown(int keyCode, int shift);
     bool KeyPress(int character);
+    // Esc or Close: back to the menu once no step runs; while a recording plays the hint line says so.
+    void askToLeave(bool recordingPlays);
     // The special character of function key n (1 to 12) into the current box.
     void InsertSpecialCharacter(int functionKey);
 
@@ -127,19 +129,22 @@ private:
     int number(const QLabel *label) const;
     int phase() const { return number(Phase); }
     int sortOrder() const { return number(SortOrder); }
-    // False once the form is unloading or the program ends: a step stops there.
+    // False once the form is unloading, leaving or the program ends: a step stops there.
     bool goesOn() const;
     // Moves the focus as the check itself does: the box it leaves is not checked again.
     void moveFocus(int index);
     void focusLeaving(int index);
     void setBoxColour(QLineEdit *box, const QColor &colour);
     bool inputMethodCommit(QInputMethodEvent *event);
+    // A special character into the current box, where the function keys put it.
+    void insertCharacter(const QString &character);
     void speak(const char *player, const QString &key);
     QString sentenceAt(int index) const;
 
     SpecialCharacterKeys m_specialKeys;
     bool m_checkMovesFocus = false;
     bool m_validating = false;
+    bool m_leaveAsked = false;
     const char *m_lastPlayer = nullptr;
 };
 

@@ -1,11 +1,14 @@
-// The test's keys. The form sees every key first: it lets plain letters and the sentence marks into
-// the boxes and drops everything else, gives the Spanish letters and marks on F1 to F8 (F12 repeats)
-// and, for learners of Spanish, on an apostrophe after the letter; Enter checks the box, the arrows
+// The test's keys. The form sees every key first: it lets letters (the Spanish ones too) and the
+// sentence marks into the boxes and drops everything else, gives the Spanish letters and marks on F1
+// to F8 (F12 repeats), on "~" and "*" after the letter as the drill does and, for learners of
+// Spanish, on an apostrophe after the letter; Enter checks the box, the arrows
 // and Backspace move between the boxes at their edges, Space outside a box replays the sentence, and
-// Esc leaves the test. Nothing is taken while a recording plays.
+// Esc leaves the test. Nothing but Esc is taken while a recording plays; Esc then leaves once the
+// recording has ended.
 #include "test_form.h"
 
 #include "platform/form_timer.h"
+#include "shared/forms/accent_keys.h"
 #include "shared/forms/keys.h"
 #include "shared/forms/steps.h"
 
@@ -95,6 +98,10 @@ bool Test::KeyPress(int character)
 {
     auto &s = state();
     const TypedCharacter kind = classifyTypedCharacter(QChar(char16_t(character)));
+    if (kind == TypedCharacter::Escape) {
+        askToLeave(s.Busy);
+        return true;
+    }
     if (SkipLevelNumber) {
         // A wrong answer is on show: only Enter and Backspace count; the locked boxes take nothing.
         if (character != keys::EnterCharacter && character != keys::BackspaceCharacter)
@@ -105,7 +112,6 @@ bool Test::KeyPress(int character)
     const int focused = wordIndexOf(QApplication::focusWidget());
     switch (kind) {
     case TypedCharacter::Escape:
-        Timer4->setInterval(100);
         return true;
     case TypedCharacter::PassOn:
         return false;
@@ -126,6 +132,16 @@ bool Test::KeyPress(int character)
             box->setText(CreateDiacritical(box->text(), QStringLiteral("'")));
             box->end(false);
         }
+        return true;
+    case TypedCharacter::AccentKey:
+        if (QLineEdit *box = word(CurrentBox); box && !box->isReadOnly()) {
+            box->setText(forms::accents::applyAccentKey(forms::accents::accentKeyOf(QChar(char16_t(character))),
+                                                        box->text()));
+            box->end(false);
+        }
+        return true;
+    case TypedCharacter::OpeningMark:
+        insertCharacter(QString(QChar(char16_t(character))));
         return true;
     case TypedCharacter::Discard:
         return true;
@@ -154,9 +170,13 @@ bool Test::inputMethodCommit(QInputMethodEvent *event)
 
 void Test::InsertSpecialCharacter(int functionKey)
 {
+    insertCharacter(m_specialKeys.characterFor(functionKey));
+}
+
+void Test::insertCharacter(const QString &character)
+{
     const int box = CurrentBox == 0 ? 1 : CurrentBox;
     QLineEdit *target = word(box);
-    const QString character = m_specialKeys.characterFor(functionKey);
     if (!target || target->isReadOnly())
         return;
     if (const auto edit = insertSpecialCharacter(target->text(), character, box, WordCount, MarkMismatch)) {

@@ -50,6 +50,8 @@ inline constexpr Bilingual NextPhrase{
     "Da un clic a una palabra para oir su pronunciación"};
 inline constexpr Bilingual HelpWord{"HELP", "AYUDA"};
 inline constexpr Bilingual HelpPhrase{"to hear tips on using this section", "para información sobre esta sección"};
+inline constexpr Bilingual LeavingAfterRecording{"Back to the menu when this recording ends.",
+                                                 "De vuelta al menú al terminar esta grabación."};
 inline constexpr Bilingual AllDone{"This was the last item!", "¡Esta fue la última oración!"};
 inline constexpr Bilingual ListenCarefully{"Listen carefully!", "¡Escucha atentamente!"};
 inline constexpr Bilingual HearWord{"Click to hear word.", "Da un clic para oir la palabra."};

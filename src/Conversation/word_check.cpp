@@ -1,5 +1,7 @@
 #include "word_check.h"
 
+#include "shared/forms/accent_keys.h"
+
 namespace kld::conversation {
 
 namespace {
@@ -146,6 +148,9 @@ TypedCharacter classifyTypedCharacter(QChar character)
     case 13: return TypedCharacter::Enter;
     case 32: return TypedCharacter::Space;
     case 39: return TypedCharacter::Apostrophe;
+    case u'~':
+    case u'*':
+        return TypedCharacter::AccentKey;
     case 8:
     case u'!':
     case u'?':
@@ -155,8 +160,10 @@ TypedCharacter classifyTypedCharacter(QChar character)
     default:
         break;
     }
+    if (isOpeningMark(character))
+        return TypedCharacter::OpeningMark;
     const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    return letter ? TypedCharacter::PassOn : TypedCharacter::Discard;
+    return letter || forms::accents::isSpanishLetter(character) ? TypedCharacter::PassOn : TypedCharacter::Discard;
 }
 
 QString CreateDiacritical(const QString &word, const QString &key)

@@ -50,12 +50,14 @@ bool isRightSentence(const QStringList &boxTexts, int wordCount, const QString &
 
 // A character typed into the form (its key press), by what the form does with it.
 enum class TypedCharacter {
-    PassOn,      // a letter A to Z or a to z, Backspace, "!", "?", ",", "."
-    Discard,     // digits, other marks, accented letters typed directly
+    PassOn,      // a letter A to Z or a to z, a Spanish letter (á, ñ, ü...), Backspace, "!", "?", ",", "."
+    Discard,     // digits and other marks
     Escape,      // leaves the test
     Enter,       // checks the box that has the focus
     Space,       // nothing in a box, Listen (or Next) elsewhere
     Apostrophe,  // accents the last letter for learners of Spanish, else typed
+    AccentKey,   // "~" and "*": the last letter takes the tilde or the dieresis, as in the drill
+    OpeningMark, // "¿" and "¡": go where the function keys put them
 };
 TypedCharacter classifyTypedCharacter(QChar character);
 

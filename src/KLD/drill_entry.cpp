@@ -1,6 +1,6 @@
-// Answer entry: what the keyboard does on the drill. Enter checks the box, Esc leaves the drill,
-// three typed marks accent the word, F1 to F8 add the Spanish letters and opening marks, F12
-// repeats the last of them, and the arrows and Backspace move between the boxes at their edges.
+// Answer entry: what the keyboard does on the drill. Enter checks the box, Esc leaves the drill (at
+// the end of the recording playing, if one plays), three typed marks accent the word, F1 to F8 add
+// the Spanish letters and opening marks, F12 repeats the last of them, and the arrows and Backspace move between the boxes at their edges.
 // The form sees every key before the box that has the focus (its key preview); a key it drops
 // never reaches the box.
 #include "drill_form.h"
@@ -9,6 +9,7 @@
 #include "shared/forms/keys.h"
 #include "shared/forms/steps.h"
 #include "shared_state.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -33,16 +34,13 @@ constexpr int kF1 = forms::keys::F1;
 constexpr int kF9 = forms::keys::F9;
 constexpr int kF12 = forms::keys::F12;
 
-bool isAccentMark(const QString &text)
-{
-    return text == QLatin1String("'") || text == QLatin1String("~") || text == QLatin1String("*");
-}
-
 } // namespace
 
 bool S1::handleWordKey(QKeyEvent *event)
 {
     const forms::Step step(this);
+    if (typedCharacter(event) == kEscape)
+        return Form_KeyPress(kEscape); // never dropped, not even while a sentence is spoken
     if (Form_KeyDown(keyDownCode(event), shiftState(event->modifiers())))
         return true;
     const int ascii = typedCharacter(event);
@@ -66,7 +64,7 @@ bool S1::handleInputMethod(QInputMethodEvent *event)
         return false;
     if (state().DrillBusy)
         return true;
-    if (isAccentMark(commit)) {
+    if (commit.size() == 1 && forms::accents::accentKeyOf(commit.at(0)) != forms::accents::AccentKey::None) {
         const forms::Step step(this);
         return Form_KeyPress(commit.at(0).unicode());
     }
@@ -110,6 +108,16 @@ bool S1::Form_KeyDown(int keyCode, int shift)
 bool S1::Form_KeyPress(int keyAscii)
 {
     auto &s = state();
+    if (keyAscii == kEscape) {
+        // During a recording the drill closes once it has ended (the close waits for the running
+        // step, which stops there); the help line says so meanwhile.
+        if (s.DrillBusy) {
+            LabMain->setText(texts::LeavingAfterRecording.forCode(s.LearnerCode));
+            LabMain->show();
+        }
+        close();
+        return false;
+    }
     if (s.DrillBusy)
         return true;
     if (keyAscii == kEnter) {
@@ -121,21 +129,14 @@ bool S1::Form_KeyPress(int keyAscii)
         Word_Validate(s.ActiveWordIndex);
         return true;
     }
-    if (keyAscii == kEscape) {
-        close();   // waits until the running step has returned
-        return false;
-    }
-    const QString mark{QChar(char16_t(keyAscii))};
-    if (!isAccentMark(mark) || (mark == QLatin1String("'") && !s.IsSpanishStudied))
+    using forms::accents::AccentKey;
+    const AccentKey key = forms::accents::accentKeyOf(QChar(char16_t(keyAscii)));
+    if (key == AccentKey::None || (key == AccentKey::Apostrophe && !s.IsSpanishStudied))
         return false;
     QLineEdit *active = box(s.ActiveWordIndex);
     if (!active || active->isReadOnly())
         return true;
-    const QString text = active->text();
-    if (mark == QLatin1String("*"))
-        active->setText(CreateDieresis(text, QStringLiteral("'")));
-    else
-        active->setText(CreateAccent(text, QStringLiteral("'")));
+    active->setText(forms::accents::applyAccentKey(key, active->text()));
     active->end(false);
     return true;
 }

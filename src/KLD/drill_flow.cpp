@@ -291,6 +291,7 @@ void S1::ShowHeaderLabels()
 void S1::PlayDrillPrompt(const QString &english, const QString &english2, const QString &spanish,
                          const QString &spanish2)
 {
+    waitForLastSpeaker();
     if (DrillServices) {
         const bool englishInterface = IsEnglishInterface();
         PlayPassingOver(*DrillServices, englishInterface ? english : spanish);

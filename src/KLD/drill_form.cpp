@@ -14,6 +14,7 @@
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_drag.h"
 #include "shared_state.h"
 #include "system_services.h"
 #include "user_prefs.h"
@@ -141,6 +142,8 @@ protected:
 
 constexpr int kHeaderRows[] = {945, 1425, 1905, 2385};   // tops of the four rows of headers
 constexpr int kRowHeight = 420;
+constexpr int kTableTop = 3690;      // the conjugation tables, between the headers and the sentence
+constexpr int kTableHeight = 1695;
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
@@ -151,6 +154,7 @@ S1::S1(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint), m_contentVie
     setObjectName(QStringLiteral("S1"));
     platform::setFormCaption(this, QStringLiteral("KLD"));
     forms::registerForm(this);
+    m_drag = new forms::WindowDrag(this);
     createControls();
     connectEvents();
     Form_Load();
@@ -251,12 +255,14 @@ void S1::createWorkArea()
     infinitive(0, twips(585, 4410, 2295, 495), large, kRed, Qt::AlignRight | Qt::AlignVCenter);
     infinitive(1, twips(1530, 7560, 1470, 405), large, kBlue);
     infinitive(2, twips(2745, 3840, 555, 1455), arial(60), brown, Qt::AlignCenter);
-    infinitive(3, twips(3330, 3960, 4020, 1320), arial(11.25), Qt::black, Qt::AlignLeft | Qt::AlignTop);
+    // The conjugation tables take the brace's height, their five lines in its middle.
+    infinitive(3, twips(3330, kTableTop, 4020, kTableHeight), arial(11.25), Qt::black,
+               Qt::AlignLeft | Qt::AlignVCenter);
     infinitive(4, twips(17535, 4410, 2295, 375), large, kRed);
     infinitive(5, twips(1530, 5400, 1470, 405), large, kRed);
     infinitive(6, twips(17040, 3840, 555, 1455), arial(60), brown, Qt::AlignCenter);
-    infinitive(7, twips(12960, 3990, 4020, 1320), arial(11.25), QColor(0x00, 0x00, 0x80),
-               Qt::AlignRight | Qt::AlignTop);
+    infinitive(7, twips(12960, kTableTop, 4020, kTableHeight), arial(11.25), QColor(0x00, 0x00, 0x80),
+               Qt::AlignRight | Qt::AlignVCenter);
     Infinitive[0]->setContentsMargins(0, 0, 6, 0);   // clear of the brace beside it
     Infinitive[1]->hide();
     Infinitive[2]->setText(QStringLiteral("{"));
@@ -439,11 +445,24 @@ void S1::mouseMoveEvent(QMouseEvent *event)
     QWidget::mouseMoveEvent(event);
 }
 
+// Scaled down for a small screen, the conjugation tables keep letters that can be read; their five
+// lines still fit.
+void S1::showEvent(QShowEvent *event)
+{
+    for (int index : {3, 7}) {
+        QFont font = Infinitive[index]->font();
+        if (font.pixelSize() > 0 && font.pixelSize() < kTableMinimumPixels) {
+            font.setPixelSize(kTableMinimumPixels);
+            Infinitive[index]->setFont(font);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
 // A press on the form's surface (or its background picture) drags the window.
 void S1::mousePressEvent(QMouseEvent *event)
 {
-    if (QWindow *window = windowHandle())
-        window->startSystemMove();
+    m_drag->begin(event);
     QWidget::mousePressEvent(event);
 }
 

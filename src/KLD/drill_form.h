@@ -24,6 +24,9 @@ class QLineEdit;
 namespace kld::platform {
 class FormTimer;
 }
+namespace kld::forms {
+class WindowDrag;
+}
 
 namespace kld {
 
@@ -88,6 +91,8 @@ public:
     QString Tag;                      // "Error Has Occurred" while a wrong answer is on display
 
     static constexpr const char *kErrorShown = "Error Has Occurred";
+    // The smallest letters of the conjugation tables on a form scaled down (8 points).
+    static constexpr int kTableMinimumPixels = 11;
 
     // Bounds of the waits: the speaker started last, before the next request of a sentence, and
     // the certificate window at the end of the course.
@@ -177,6 +182,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
@@ -206,6 +212,7 @@ private:
 
     std::unique_ptr<ContentView> m_contentView;
     platform::StartedProgram m_lastSpeaker;
+    forms::WindowDrag *m_drag = nullptr;
     QString m_typingHelpShown;   // the text ShowTypingHelp set last
     long m_tenseSpoken = 0;      // the tense whose name was spoken last
 };

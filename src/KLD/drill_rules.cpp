@@ -11,8 +11,6 @@ namespace kld::drill {
 
 namespace {
 
-const QString kApostrophe = QStringLiteral("'");
-
 bool isOneOf(const QString &text, std::initializer_list<const char *> marks)
 {
     return std::any_of(marks.begin(), marks.end(),
@@ -27,27 +25,6 @@ bool isEnglishInterface(long learnerCode)
 } // namespace
 
 // --- Answer entry ---------------------------------------------------------------------------------
-
-std::optional<QString> CreateAccent(const QString &word, const QString &mark)
-{
-    if (word.isEmpty())
-        return std::nullopt;
-    static const QString plain = QStringLiteral("aeiouAEIOUnN");
-    static const QString accented = QStringLiteral("áéíóúÁÉÍÓÚñÑ");
-    const qsizetype at = plain.indexOf(word.back());
-    if (at >= 0)
-        return word.chopped(1) + accented.at(at);
-    return mark == kApostrophe ? word + mark : word;
-}
-
-QString CreateDieresis(const QString &word, const QString &mark)
-{
-    if (word.endsWith(u'u'))
-        return word.chopped(1) + QStringLiteral("ü");
-    if (word.endsWith(u'U'))
-        return word.chopped(1) + QStringLiteral("Ü");
-    return mark == kApostrophe ? word + mark : word;
-}
 
 QString specialCharacter(int number)
 {

@@ -2,6 +2,8 @@
 // The rules of the verb drill that need no form: the accent keys, the special characters, the
 // answer check's decisions, the words of a sentence in the answer labels, the texts of the tense,
 // mood, help and hint lines, the pictures of each phase, and where a finished set leads.
+#include "shared/forms/accent_keys.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,12 +15,9 @@ namespace kld::drill {
 
 // --- Answer entry ---------------------------------------------------------------------------------
 
-// The accent keys' work on a word: after a vowel the acute accent ("a" + "'" gives "á", capitals
-// too: "E" gives "É"), after "n" or "N" the tilde ("ñ", "Ñ"); after anything else the mark is added
-// when it is "'". Nothing for an empty word (the box stays as it is).
-std::optional<QString> CreateAccent(const QString &word, const QString &mark);
-// "u" and "U" take the dieresis ("ü", "Ü"); after anything else the mark is added when it is "'".
-QString CreateDieresis(const QString &word, const QString &mark);
+// The accent keys' work on a word, as every form with word boxes does it.
+using forms::accents::CreateAccent;
+using forms::accents::CreateDieresis;
 
 // The characters of F1 to F8 (1 to 8); empty for 0 and for any other number (F9 inserts nothing).
 QString specialCharacter(int number);

@@ -43,6 +43,7 @@ platform::StartedProgram S1::SpeakDrillWord(const QString &text, const QString &
     auto &s = state();
     const bool wasBusy = s.DrillBusy;
     s.DrillBusy = true;
+    waitForLastSpeaker();
     const launcher::Start request{isEnglish(language) ? kEnglishSpeaker : kSpanishSpeaker,
                                   {QStringLiteral("Gram_") + name_checks::StripEndPunctuation(text)},
                                   platform::WindowStyle::Hidden};
@@ -52,8 +53,8 @@ platform::StartedProgram S1::SpeakDrillWord(const QString &text, const QString &
     return m_lastSpeaker;
 }
 
-// One speaker after the other: the next request waits (bounded) until the one started last has
-// ended, so the sentence and its translation are never heard on top of each other.
+// One voice at a time: the next recording waits (bounded) until the player started last (a
+// sentence, its translation, a word, a compliment) has ended, so none is heard on top of another.
 void S1::waitForLastSpeaker()
 {
     platform::waitForExit(m_lastSpeaker, SpeakerWaitMs);
@@ -75,12 +76,16 @@ void S1::SpeakSentence()
         waitForLastSpeaker();
         SpeakDrillWord(T1->text(), Infinitive[1]->text());
     }
+    // The boxes open once the last of it has been heard, so that no answer starts the next
+    // sentence over it.
+    waitForLastSpeaker();
     s.DrillBusy = false;
 }
 
 void S1::StartCompliments(int number)
 {
-    launcher::start({kCompliments, {QStringLiteral("%1,%2").arg(state().LearnerCode).arg(number)},
+    waitForLastSpeaker();
+    m_lastSpeaker = launcher::start({kCompliments, {QStringLiteral("%1,%2").arg(state().LearnerCode).arg(number)},
                      platform::WindowStyle::NormalFocus});
 }
 

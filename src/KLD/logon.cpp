@@ -15,10 +15,12 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
 #include "shared_state.h"
+#include "startup.h"
 #include "system_services.h"
 #include "texts.h"
 #include "user_prefs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace kld {
 
@@ -168,6 +171,7 @@ void Logon::createControls()
         control->installEventFilter(this);
     for (QLabel *clickable : {Label1[0], Label1[1], BtnCancel, LabStart[0], BtnRestart[0], BtnRestart[2]})
         clickable->installEventFilter(this);
+    UserName->view()->installEventFilter(this);
 }
 
 // --- Loading and the timer ------------------------------------------------------------------
@@ -221,9 +225,13 @@ void Logon::Timer1_Timer()
             EnablePasswordEntry(true);
             AskingForPassword = true;
             if (!QFile::exists(platform::tempFilePath()))
-                OfferStartupName(true);
+                OfferStartupName(!introNarrates());
             Timer1->setTag(QStringLiteral("Continue2"));
             Timer1->setInterval(20000);
+        } else if (introNarrates()) {
+            // One voice at a time: a reminder waits until the introduction has been heard.
+            Timer1->setTag(step);
+            Timer1->setInterval(kIntroRetryMs);
         } else if (step == QLatin1String("Continue2")) {
             speak(texts::PromptIfYourName);
             Timer1->setTag(QStringLiteral("Continue3"));
@@ -239,6 +247,17 @@ void Logon::Timer1_Timer()
     } catch (const RuntimeError &e) {
         endOnError(QStringLiteral(" at T1 "), e.number(), e.description());
     }
+}
+
+bool Logon::introNarrates()
+{
+    if (!IsWindowOpen(QStringLiteral("Intro"))) {
+        m_introHeardFor.invalidate();
+        return false;
+    }
+    if (!m_introHeardFor.isValid())
+        m_introHeardFor.start();
+    return m_introHeardFor.elapsed() < kIntroWaitMs;
 }
 
 void Logon::endOnError(const QString &place, int number, const QString &description)
@@ -298,6 +317,12 @@ void Logon::Label1_Click(int index)
 
 bool Logon::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == UserName->view()) {
+        // Esc closes the open name list; typing then goes where the password is asked for.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            QTimer::singleShot(0, this, [this] { Label1_Click(1); });
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *press = static_cast<QKeyEvent *>(event);
         // The form's key handling sees the keys that type a character (Enter and Esc included);
@@ -528,6 +553,14 @@ void Logon::FillUserList()
     } catch (const RuntimeError &) {
     }
     UserName->setCurrentIndex(-1);
+}
+
+void Logon::RefreshUserList()
+{
+    const long shownId = selectedUserId();
+    FillUserList();
+    const QSignalBlocker quiet(UserName);
+    UserName->setCurrentIndex(UserName->findData(qlonglong(shownId)));
 }
 
 bool Logon::SelectedUserIsAdmin()

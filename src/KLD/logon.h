@@ -2,6 +2,7 @@
 // Logon: the first screen of the main program. It offers the last user's name, asks by voice for
 // the password, reminds an idle learner and then ends the program; after a right password it offers
 // the lessons, the certificate of a finished course and the user administration.
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
@@ -30,6 +31,10 @@ public:
     using FormFactory = std::function<QWidget *()>;
     static FormFactory &drillFormFactory();
     static FormFactory &usersFormFactory();
+
+    // The users as stored now (after a rename, an added or a deleted user in the user administration),
+    // so that no name that is gone can be chosen; the same user stays selected, under their new name.
+    void RefreshUserList();
 
     // Whether an administrator has logged on here (the user administration opens only then).
     bool adminLoggedOn() const { return m_adminLoggedOn; }
@@ -96,9 +101,14 @@ private:
     void showDrill();
     void endOnError(const QString &place, int number, const QString &description);
     long selectedUserId() const;
+    // True while the narrated introduction speaks (its window exists), for at most kIntroWaitMs.
+    bool introNarrates();
 
     std::unique_ptr<System> m_services;
     bool m_adminLoggedOn = false;
+    QElapsedTimer m_introHeardFor;
+    static constexpr int kIntroRetryMs = 1000;
+    static constexpr qint64 kIntroWaitMs = 10 * 60 * 1000;
 };
 
 } // namespace kld

@@ -68,7 +68,7 @@ std::optional<PointerTarget> pointerTarget(int pointerCase)
         return PointerTarget{name, name, 0.5, 0.5};
     }
     switch (pointerCase) {
-    case 5: return PointerTarget{QStringLiteral("Cmd(0)"), QStringLiteral("Lab(0)"), 0.5, 1.2};
+    case 5: return PointerTarget{QStringLiteral("Cmd(0)"), QStringLiteral("Cmd(0)"), 0.5, 0.5};
     case 6: return PointerTarget{QStringLiteral("UserName"), QStringLiteral("UserName"), 0.5, 0.5};
     case 7: return PointerTarget{QStringLiteral("Item(0)"), QStringLiteral("Item(0)"), 0.5, 0.4};
     case 8: return PointerTarget{QStringLiteral("Item(3)"), QStringLiteral("Item(3)"), 0.5, 0.4};
@@ -202,7 +202,13 @@ void MovePointerTo(const QWidget *form, int pointerCase)
     auto &s = state();
     System services;
     services.GetMetrics(form);
-    if (const auto target = pointerTarget(pointerCase)) {
+    if (auto target = pointerTarget(pointerCase)) {
+        // A message box's first button shown: OK of a question, else its single OK in the middle.
+        if (pointerCase == 5) {
+            const auto *ok = form ? form->findChild<QWidget *>(target->controlX) : nullptr;
+            if (ok && !ok->isVisibleTo(form))
+                target->controlX = target->controlY = QStringLiteral("Cmd(2)");
+        }
         if (const auto x = forms::screenPoint(form, target->controlX, target->fx, target->fy))
             s.PointerX = float(x->x());
         if (const auto y = forms::screenPoint(form, target->controlY, target->fx, target->fy))

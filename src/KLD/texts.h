@@ -18,6 +18,10 @@ inline const QString Refusal = QStringLiteral(
     "There was a problem loading The Quorvin Method or the program is already open.\r\n\r\n"
     "Hubo un problema con la operación de El Método Quorvin o el programa ya está abierto.");
 
+// Esc while the drill speaks: it closes when the recording ends.
+inline constexpr Bilingual LeavingAfterRecording{"The drill closes when this recording ends.",
+                                                 "El ejercicio se cierra al terminar esta grabación."};
+
 // The logon screen and its lesson choice.
 inline constexpr Bilingual Name{"Name", "Nombre"};
 inline constexpr Bilingual Password{"Password", "Contraseña"};
@@ -64,6 +68,14 @@ inline constexpr Bilingual Yes{"Yes", "Sí"};
 inline constexpr const char *No = "No";
 inline const QString SelectUser = QStringLiteral("Select User");
 inline const QString LevelCaption = QStringLiteral("Level No");
+// A start level raised on the form: the save keeps the level in force.
+inline QString startLevelNotRaised(int levelInForce, long code)
+{
+    return code < 3 ? QStringLiteral("A start level can be lowered here, not raised: Level No stays at %1.")
+                          .arg(levelInForce)
+                    : QStringLiteral("Aquí el nivel de inicio se puede bajar, no subir: se queda en %1.")
+                          .arg(levelInForce);
+}
 inline const QString LanguageListProblem = QStringLiteral("Language List Problem");
 // The learner codes 1 to 4 as the user list names them.
 inline constexpr const char *UserListLanguages[] = {"English", "Spanish as a Second Language", "Español",

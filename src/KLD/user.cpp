@@ -100,6 +100,8 @@ int requestedLevel(QWidget *form, int levelInForce)
     }
     if (asked > levelInForce) {
         forms::setControlValue(form, QStringLiteral("NextLevel"), QString::number(levelInForce));
+        // The administrator is told, rather than left to think the raise was saved.
+        program_messages::show(texts::startLevelNotRaised(levelInForce, state().LearnerCode), true);
         return levelInForce;
     }
     return std::max(1, int(asked));

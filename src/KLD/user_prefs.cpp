@@ -221,6 +221,29 @@ void UsysPrefsSet(const QString &name1, const QVariant &value1, const QString &n
     rs.Close();
 }
 
+void UsysPrefsFollowRename(const QString &oldName, const QString &newName)
+{
+    if (oldName == newName || newName.isEmpty())
+        return;
+    try {
+        data::Recordset rs;
+        data::GetRS(QStringLiteral("Select * From UsysPreferencesLocal;"), rs);
+        if (rs.RecordCount() == 0)
+            return;
+        rs.MoveFirst();
+        bool renamed = false;
+        for (const QString column : {QStringLiteral("UserName"), QStringLiteral("LastUserName")}) {
+            if (rs.value(column).toString() == oldName) {
+                rs[column] = newName;
+                renamed = true;
+            }
+        }
+        if (renamed)
+            rs.Update();
+    } catch (const RuntimeError &) {
+    }
+}
+
 QVariant UserFieldGet(const QString &column, const QString &fullName)
 {
     if (column.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)

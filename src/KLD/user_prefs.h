@@ -15,6 +15,9 @@ bool IsGrammarFinished(const QWidget *form);
 void UsysPrefsInfoGet(QWidget *form);
 void UsysPrefsSet(const QString &name1, const QVariant &value1, const QString &name2 = {},
                   const QVariant &value2 = {}, const QString &name3 = {}, const QVariant &value3 = {});
+// A user renamed: the hand-over row's names that held the old name take the new one, so that the
+// programs that look the learner up by name, and the next start, still find them.
+void UsysPrefsFollowRename(const QString &oldName, const QString &newName);
 // The column's value for the user of that full name; empty when none. The password column is never
 // handed out (it holds a hash; checkUserPassword() checks a typed password).
 QVariant UserFieldGet(const QString &column, const QString &fullName);

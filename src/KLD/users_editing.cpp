@@ -3,6 +3,7 @@
 #include "users.h"
 
 #include "learner_code.h"
+#include "logon.h"
 #include "name_checks.h"
 #include "platform/form_timer.h"
 #include "platform/runtime_error.h"
@@ -29,6 +30,18 @@ namespace kld {
 using platform::RuntimeError;
 
 namespace {
+
+// The full name a user's row holds now; empty when there is no such row.
+QString storedFullName(qint64 userId)
+{
+    try {
+        data::Recordset rs;
+        data::GetRS(QStringLiteral("SELECT FullName FROM Users WHERE UserID = ?"), rs, {userId});
+        return rs.RecordCount() > 0 ? rs.value(QStringLiteral("FullName")).toString() : QString();
+    } catch (const RuntimeError &) {
+        return {};
+    }
+}
 
 const QString kStartup = QStringLiteral("Startup");
 const QString kNewRecord = QStringLiteral("NewRecord");
@@ -182,6 +195,8 @@ void Users::Leave()
     }
     for (QWidget *form : forms::loadedForms()) {
         if (form->objectName() == QLatin1String("Logon")) {
+            if (auto *logon = qobject_cast<Logon *>(form))
+                logon->RefreshUserList();
             form->show();
             form->raise();
             form->activateWindow();
@@ -201,9 +216,13 @@ bool Users::SaveUser()
         tell(texts::RecordIncomplete.forCode(code()));
         return false;
     }
+    const auto id = data::parseId(UserID->text());
+    const QString storedName = id ? storedFullName(*id) : QString();
     const User::SaveResult result = m_user->UserInfoSet(this);
     if (result == User::SaveResult::Refused || result == User::SaveResult::Failed)
         return false;
+    if (!storedName.isEmpty())
+        UsysPrefsFollowRename(storedName, storedFullName(*id));
     GetRec();
     UpdateUserButtons();
     cUserName->setEnabled(true);

@@ -9,7 +9,7 @@
 #include <QPrinter>
 #include <QWidget>
 
-#include <algorithm>
+#include <utility>
 
 namespace kld::certificate {
 
@@ -31,24 +31,13 @@ bool runPrinterDialog(QPrinter &printer, QWidget *parent)
 
 } // namespace
 
-QRectF printRectTwips(const QSizeF &scaleSizeTwips, PrintFactors factors)
+QRectF pageTarget(const QSizeF &windowSize, const QSizeF &printableSize)
 {
-    const float width = float(scaleSizeTwips.width()) * factors.width;
-    const float height = float(scaleSizeTwips.height()) * factors.height;
-    return QRectF(0, 5, width, height);
-}
-
-QRectF pageTarget(const QRectF &rectTwips, const QSizeF &windowSize, int resolution,
-                  const QSizeF &printableSize)
-{
-    const qreal perTwip = resolution / 1440.0;
-    QRectF target(rectTwips.topLeft() * perTwip, rectTwips.size() * perTwip);
-    // Larger than the printable area: scaled down from its corner until it fits.
-    const qreal fit = std::min({1.0, printableSize.width() / target.right(), printableSize.height() / target.bottom()});
-    target = QRectF(target.topLeft() * fit, target.size() * fit);
-    // The window keeps its proportions inside.
-    const QSizeF fitted = windowSize.scaled(target.size(), Qt::KeepAspectRatio);
-    return QRectF(target.topLeft(), fitted);
+    if (windowSize.isEmpty() || printableSize.isEmpty())
+        return {};
+    const QSizeF fitted = windowSize.scaled(printableSize, Qt::KeepAspectRatio);
+    const QPointF corner((printableSize.width() - fitted.width()) / 2, (printableSize.height() - fitted.height()) / 2);
+    return QRectF(corner, fitted);
 }
 
 QString printPdfPath()
@@ -92,8 +81,7 @@ PrintOutcome PrintFrm(QWidget *form, const PrintRequest &request)
     QPainter painter;
     if (!painter.begin(&printer))
         return PrintOutcome::Failed;
-    const QRectF target = pageTarget(printRectTwips(request.scaleSizeTwips, request.factors), form->size(),
-                                     printer.resolution(), printer.pageRect(QPrinter::DevicePixel).size());
+    const QRectF target = pageTarget(form->size(), printer.pageRect(QPrinter::DevicePixel).size());
     painter.translate(target.topLeft());
     // A picture plays back in the resolution of the device it is played on.
     const qreal playback = qreal(rendering.logicalDpiX()) / printer.logicalDpiX();

@@ -3,11 +3,8 @@
 // chooses or straight into a PDF file.
 //
 // The page gets what the window draws (QWidget::render), with its texts as texts; the caller hides
-// its buttons and ornaments first. Where it lies: printRectTwips() gives the rectangle each
-// certificate was laid out to print in (left 0, top 5 twips, the form's scale size times the
-// certificate's factors), measured from the printable area's corner; pageTarget() turns it into
-// printer pixels (twips x resolution / 1440), scales it down to the printable area when it is
-// larger, and fits the window inside it with its proportions kept.
+// its buttons and ornaments first. pageTarget() puts it in the middle of the printable area, as
+// large as that area allows with the window's proportions kept.
 //
 // KLD_PRINT_PDF, when set, names a PDF file: every certificate then prints there, with no dialog.
 #include <QRectF>
@@ -23,19 +20,9 @@ namespace kld::certificate {
 
 inline constexpr const char *kPrintPdfVariable = "KLD_PRINT_PDF";
 
-// Width and height factors, single-precision as the certificates were printed.
-struct PrintFactors {
-    float width;
-    float height;
-};
-inline constexpr PrintFactors kAwardFactors{0.99f, 0.99f};
-inline constexpr PrintFactors kDiplomaFactors{1.03f, 1.2f};
-
-// The rectangle in twips: (0, 5, width x factor, height x factor).
-QRectF printRectTwips(const QSizeF &scaleSizeTwips, PrintFactors factors);
-// Where the window's rendering goes, in printer pixels from the printable area's corner.
-QRectF pageTarget(const QRectF &rectTwips, const QSizeF &windowSize, int resolution,
-                  const QSizeF &printableSize);
+// Where the window's rendering goes, in printer pixels from the printable area's corner: centred,
+// scaled to the printable area, proportions kept.
+QRectF pageTarget(const QSizeF &windowSize, const QSizeF &printableSize);
 
 // The PDF file named by KLD_PRINT_PDF; empty when it is not set.
 QString printPdfPath();
@@ -53,8 +40,6 @@ enum class PrintOutcome {
 };
 
 struct PrintRequest {
-    QSizeF scaleSizeTwips;
-    PrintFactors factors;
     bool copyToClipboard = false; // put the window's image on the clipboard first (the award)
     bool askPrinter = false;      // show the printer dialog first (not when printing to KLD_PRINT_PDF)
 };

@@ -170,8 +170,6 @@ void FrmDiploma::printDiploma()
     for (QLabel *button : LabOK)
         button->hide();
     certificate::PrintRequest request;
-    request.scaleSizeTwips = QSizeF(layout::kFormTwips);
-    request.factors = certificate::kDiplomaFactors;
     if (certificate::PrintFrm(this, request) == certificate::PrintOutcome::Failed)
         ShowMBoxMessage(text(spanish() ? texts::PrintFailedSpanish : texts::PrintFailed));
     if (forms::programEnded())

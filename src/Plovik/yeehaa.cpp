@@ -169,8 +169,6 @@ void Yeehaa::printAward()
         return;
 
     certificate::PrintRequest request;
-    request.scaleSizeTwips = QSizeF(layout::kFormTwips);
-    request.factors = certificate::kAwardFactors;
     request.copyToClipboard = true;
     request.askPrinter = true;
     const certificate::PrintOutcome outcome = certificate::PrintFrm(this, request);

@@ -6,7 +6,11 @@
 #include "platform/captions.h"
 
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
+#include <functional>
 #include <thread>
 
 using namespace kld;
@@ -16,7 +20,20 @@ using test::TestForm;
 
 namespace {
 
-class DictationFlowTest : public test::DictationTest {};
+class DictationFlowTest : public test::DictationTest {
+protected:
+    // The form of a learner of that code up to its first sentence's speaking step, the English
+    // speaker taking its time.
+    TestForm *beforeTheFirstSentenceIsSpoken(long learnerCode)
+    {
+        setStub(QStringLiteral("KLDE"), "CAPTION", "KLDSpeaker");
+        setStub(QStringLiteral("KLDE"), "HOLD", "400");
+        TestForm *form = load(learnerCode);
+        startUp(form);
+        tick(form, form->Timer2, QStringLiteral("PlayWave"), 1000, &TestForm::Timer2_Timer);
+        return form;
+    }
+};
 
 TEST_F(DictationFlowTest, AWholeLevelInTwoPhasesThenTheNextLevel)
 {
@@ -164,11 +181,7 @@ TEST_F(DictationFlowTest, TheLastSentenceOfLevelTwentyEndsTheCourse)
 
 TEST_F(DictationFlowTest, EscWhileTheSentenceIsSpokenLeavesOnceTheStepIsDone)
 {
-    setStub(QStringLiteral("KLDE"), "CAPTION", "KLDSpeaker");
-    setStub(QStringLiteral("KLDE"), "HOLD", "400");
-    TestForm *form = load(1);
-    startUp(form);
-    tick(form, form->Timer2, QStringLiteral("PlayWave"), 1000, &TestForm::Timer2_Timer);
+    TestForm *form = beforeTheFirstSentenceIsSpoken(1);
 
     // Esc arrives while KLDE speaks, after the boxes were enabled.
     QPointer<TestForm> watched(form);
@@ -187,6 +200,92 @@ TEST_F(DictationFlowTest, EscWhileTheSentenceIsSpokenLeavesOnceTheStepIsDone)
     EXPECT_TRUE(runUntil([] { return forms::isFormLoaded(QStringLiteral("Menu")); }, 5000)) << "the menu takes over";
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull()) << "the test form is gone";
+}
+
+} // namespace
+
+namespace {
+
+// Esc and Close during the spoken help: the help is heard to its end, the hint line says what follows,
+// and the menu takes over; nothing else is spoken meanwhile.
+TEST_F(DictationFlowTest, EscOrCloseDuringTheSpokenHelpLeaveOnceItHasEnded)
+{
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Esc" : "Close");
+        TestForm *form = load(1);
+        startUp(form);
+        presentSentence(form);
+        ASSERT_FALSE(state().Busy);
+        QPointer<TestForm> watched(form);
+        const qsizetype before = traced().size();
+        std::thread learner([this, form, byKey, before] {
+            for (int i = 0; i < 500 && !tracedFrom(before).contains(QStringLiteral("$TESTINTRO_2")); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (byKey) {
+                QApplication::postEvent(form->Word[0], new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                return;
+            }
+            QLabel *close = form->BtnRestart[1];
+            const QPointF inside(close->width() / 2.0, close->height() / 2.0);
+            for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QApplication::postEvent(close, new QMouseEvent(type, inside, close->mapToGlobal(inside), Qt::LeftButton,
+                                                               type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                : Qt::NoButton,
+                                                               Qt::NoModifier));
+        });
+        form->BtnRestart_Click(2); // Help
+        learner.join();
+        QApplication::processEvents();
+        ASSERT_FALSE(watched.isNull());
+        EXPECT_TRUE(tracedFrom(before).contains(QStringLiteral("$TESTINTRO_2")));
+        EXPECT_EQ(form->Timer4->interval(), 100) << "the request to leave is kept";
+        EXPECT_EQ(form->LabMain->text(), QStringLiteral("Back to the menu when this recording ends."));
+
+        const qsizetype afterHelp = starts().size();
+        form->Timer4->setEnabled(true);
+        EXPECT_TRUE(runUntil([] { return forms::isFormLoaded(QStringLiteral("Menu")); }, 5000)) << "the menu takes over";
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watched.isNull());
+        EXPECT_TRUE(startsFrom(afterHelp).filter(QStringLiteral("Sent_")).isEmpty()) << "no sentence begun";
+        test::closeAllForms();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// While the translation is still spoken the boxes do not look ready (grey, taking no focus); once they
+// do, a key typed into them is kept.
+TEST_F(DictationFlowTest, ABoxLooksReadyOnlyWhenItTakesKeys)
+{
+    TestForm *form = beforeTheFirstSentenceIsSpoken(2);
+
+    QLineEdit *first = form->word(1);
+    bool looked = false;
+    bool lookedReady = false;
+    std::function<void()> typeDuringTranslation = [&] {
+        if (!starts().contains(QStringLiteral("KLDE|Sent_C1_1"))) {
+            QTimer::singleShot(10, form, typeDuringTranslation);
+            return;
+        }
+        looked = true;
+        lookedReady = first->isEnabled() && !first->isReadOnly();
+        QApplication::postEvent(first, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("B")));
+    };
+    QTimer::singleShot(10, form, typeDuringTranslation);
+    tick(form, form->Timer2, QStringLiteral("FieldsShow"), 100, &TestForm::Timer2_Timer);
+    QApplication::processEvents();
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(!lookedReady || first->text() == QStringLiteral("B")) << "a box that looked ready lost the key";
+    EXPECT_FALSE(lookedReady) << "the boxes open once the translation has been heard";
+
+    // Now the first box has the focus and takes what is typed.
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    first->clear();
+    for (const QChar c : QStringLiteral("Buenos"))
+        press(first, c.toUpper().unicode(), QString(c));
+    EXPECT_EQ(first->text(), QStringLiteral("Buenos"));
 }
 
 } // namespace

@@ -105,13 +105,53 @@ TEST_F(DictationKeysTest, OnlyLettersAndTheSentenceMarksAreTyped)
     TestForm *form = ready(1);
     QLineEdit *box = inBox(form, 2, {});
     type(box, QStringLiteral("vi7v-o;,"));
-    press(box, Qt::Key_Eacute, QStringLiteral("é"));
-    commit(box, QStringLiteral("é"));       // a letter composed by a dead key
     commit(box, QStringLiteral("s"));
     press(box, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
     press(box, Qt::Key_B, QStringLiteral("b"), Qt::AltModifier); // Alt alone: dropped
     press(box, Qt::Key_Question, QStringLiteral("?"));
     EXPECT_EQ(box->text(), QStringLiteral("vivo,sA?"));
+}
+
+// The keys of a Spanish keyboard, dead keys and the drill's accent keys all give the Spanish letters.
+TEST_F(DictationKeysTest, SpanishIsTakenAsAKeyboardTypesIt)
+{
+    const struct {
+        long code;
+        int box;
+        const char *keys;   // typed one key a character; "|x" commits x as a dead key composes it
+        const char *after;
+    } cases[] = {
+        {2, 1, "días.", "días."},           // a Spanish keyboard's own keys
+        {3, 2, "mañana", "mañana"},
+        {1, 2, "pingüino", "pingüino"},
+        {2, 2, "ÁÉÍÓÚÑÜ", "ÁÉÍÓÚÑÜ"},
+        {2, 1, "d|ías.", "días."},          // a dead key's accent
+        {1, 2, "man~ana", "mañana"},        // the drill's tilde, for every learner
+        {2, 2, "N~", "Ñ"},
+        {1, 2, "pingu*ino", "pingüino"},    // the drill's dieresis
+        {1, 2, "t~", "t'"},                 // after a consonant the mark stays, as in the drill
+        {2, 2, "cafe'", "café"},            // the apostrophe for learners of Spanish
+        {1, 2, "don't", "don't"},           // and as itself for learners of English
+        {2, 1, "¿Co'mo", "¿Cómo"},          // an opening mark typed directly goes in front
+        {2, 2, "¿vivo", "vivo"},            // and never into a middle box
+    };
+    for (const auto &c : cases) {
+        TestForm *form = ready(c.code);
+        QLineEdit *box = inBox(form, c.box, {});
+        const QString keys = QString::fromUtf8(c.keys);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QChar typed = keys.at(i);
+            if (typed == u'|') {
+                commit(box, QString(keys.at(++i)));
+                continue;
+            }
+            // Qt's key codes of the Latin-1 letters are their capitals' code points.
+            press(box, typed.isLetter() ? typed.toUpper().unicode() : typed.unicode(), QString(typed));
+        }
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.after)) << c.keys;
+        EXPECT_EQ(box->cursorPosition(), box->text().size()) << c.keys;
+        test::closeAllForms();
+    }
 }
 
 TEST_F(DictationKeysTest, SpaceReplaysOutsideTheBoxesAndDoesNothingInOne)
@@ -129,26 +169,27 @@ TEST_F(DictationKeysTest, SpaceReplaysOutsideTheBoxesAndDoesNothingInOne)
     EXPECT_EQ(startsFrom(before), QStringList{QStringLiteral("KLDE|Sent_C1_1")}) << "Listen";
 }
 
-TEST_F(DictationKeysTest, WhileARecordingPlaysEveryKeyIsDropped)
+TEST_F(DictationKeysTest, WhileARecordingPlaysEveryKeyButEscIsDropped)
 {
     TestForm *form = ready(2);
     QLineEdit *box = inBox(form, 2, QStringLiteral("viv"));
     state().Busy = true;
     const qsizetype before = traced().size();
-    for (int key : {int(Qt::Key_A), int(Qt::Key_F1), int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Backspace),
+    for (int key : {int(Qt::Key_A), int(Qt::Key_F1), int(Qt::Key_Return), int(Qt::Key_Backspace),
                     int(Qt::Key_Apostrophe), int(Qt::Key_Left), int(Qt::Key_Tab)}) {
         const QString text = key == Qt::Key_A ? QStringLiteral("a") : key == Qt::Key_Apostrophe ? QStringLiteral("'") : QString();
         press(box, key, text);
     }
     commit(box, QStringLiteral("a"));
     EXPECT_EQ(box->text(), QStringLiteral("viv"));
-    EXPECT_EQ(form->Timer4->interval(), 0) << "Esc too";
+    EXPECT_EQ(form->Timer4->interval(), 0);
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_TRUE(tracedFrom(before).isEmpty());
 
-    state().Busy = false;
+    // Esc is kept: the test is left once the recording has ended, and the hint line says so.
     press(box, Qt::Key_Escape);
-    EXPECT_EQ(form->Timer4->interval(), 100) << "Esc leaves once nothing plays";
+    EXPECT_EQ(form->Timer4->interval(), 100);
+    EXPECT_EQ(form->LabMain->text(), QStringLiteral("Back to the menu when this recording ends."));
 }
 
 TEST_F(DictationKeysTest, TheArrowsAndBackspaceMoveBetweenTheBoxesAtTheirEdges)

@@ -15,6 +15,7 @@
 #include "shared/forms/pointer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -185,7 +186,7 @@ TEST_F(ListeningFormTest, PausingThenResumingOrSteppingBack)
         clearHeard();
         if (QLatin1String(c.action) == QLatin1String("resume")) {
             typeKey(Qt::Key_Return);
-            EXPECT_FALSE(form->BtnRestart[1]->isEnabled()) << name << ": close waits for the next pause";
+            EXPECT_TRUE(form->BtnRestart[1]->isEnabled()) << name << ": close is always offered";
         } else {
             typeKey(Qt::Key_E, QStringLiteral("e"));
         }
@@ -302,7 +303,7 @@ TEST_F(ListeningFormTest, InputWhileASentenceIsPreparedOrSpokenOnlyMovesThePoint
     EXPECT_TRUE(heardWithPauses().filter(QStringLiteral("KLDS|")).isEmpty());
 
     // While it is spoken (Busy is clear while the player speaks), the learner clicks the pause button
-    // and a row, and presses "p" and Esc.
+    // and a row, and presses "p".
     setStub(QStringLiteral("KLDS"), "HOLD", "400");
     bool acted = false;
     QPointF pointerAfterClick;
@@ -318,7 +319,6 @@ TEST_F(ListeningFormTest, InputWhileASentenceIsPreparedOrSpokenOnlyMovesThePoint
         pointerAfterClick = state().LastPoint;
         form->Infinitive_Click(1);
         typeKey(Qt::Key_P, QStringLiteral("p"));
-        typeKey(Qt::Key_Escape);
     };
     QTimer::singleShot(10, form, actWhileSpoken);
     tick(form->Timer2, &Conversation::Timer2_Timer);
@@ -329,12 +329,54 @@ TEST_F(ListeningFormTest, InputWhileASentenceIsPreparedOrSpokenOnlyMovesThePoint
     EXPECT_GT(form->Timer3->interval(), 0);
     EXPECT_FALSE(heard().contains(QStringLiteral("$CLICKNEXT")));
     EXPECT_EQ(heard().filter(QStringLiteral("KLDE|")).size(), 1) << "no sentence inside another";
-    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Conversation"))) << "Esc was dropped";
 
     // Between two sentences the same click pauses.
     postClick(form->BtnRestart[2]);
     QCoreApplication::processEvents();
     EXPECT_EQ(buttonRole(), QStringLiteral("BtnNext"));
+}
+
+// Esc or Close while a sentence is spoken: the hint says so, the recording playing ends, nothing more
+// is spoken, and the menu follows.
+TEST_F(ListeningFormTest, EscOrCloseWhileASentenceIsSpokenLeaveWhenTheRecordingEnds)
+{
+    addLearner(2);
+    setLearnerColumn(QStringLiteral("ConvStartLevel"), 7);
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Esc" : "Close");
+        form = new Conversation;
+        tick(form->Timer2, &Conversation::Timer2_Timer);
+        tick(form->Timer1, &Conversation::Timer1_Timer);
+        setStub(QStringLiteral("KLDS"), "HOLD", "300");
+        clearHeard();
+        QPointer<Conversation> listening(form);
+        QString hint;
+        std::function<void()> leaveWhileSpoken = [&] {
+            if (!heardWithPauses().contains(QStringLiteral("KLDS|Sent_C7_1_S"))) {
+                QTimer::singleShot(10, form, leaveWhileSpoken);
+                return;
+            }
+            if (byKey)
+                typeKey(Qt::Key_Escape);
+            else
+                postClick(form->BtnRestart[1]);
+            QCoreApplication::processEvents();
+            hint = form->LabMain->isVisible() ? form->LabMain->text() : QString();
+        };
+        QTimer::singleShot(10, form, leaveWhileSpoken);
+        tick(form->Timer2, &Conversation::Timer2_Timer);
+        EXPECT_EQ(hint, QStringLiteral("Back to the menu when this recording ends."));
+        QElapsedTimer clock;
+        clock.start();
+        while (!forms::isFormLoaded(QStringLiteral("Menu")) && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(listening.isNull() || !forms::isFormLoaded(QStringLiteral("Conversation")));
+        EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Conversation"));
+        EXPECT_TRUE(heard().filter(QStringLiteral("KLDE|")).isEmpty()) << "the translation is not begun";
+        test::closeAllForms();
+    }
 }
 
 TEST_F(ListeningFormTest, AfterTheLastSentenceOfTheCourseTheMenuFollowsAndNothingIsWritten)
@@ -365,7 +407,7 @@ TEST_F(ListeningFormTest, AfterTheLastSentenceOfTheCourseTheMenuFollowsAndNothin
         EXPECT_EQ(form->Timer3->tag(), QStringLiteral("IsLastItem"));
         EXPECT_EQ(form->Timer3->interval(), 1000);
         typeKey(Qt::Key_Escape);
-        EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Conversation"))) << "input waits for the menu";
+        EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Conversation"))) << "the last prompt is heard first";
         tick(form->Timer3, &Conversation::Timer3_Timer);
         EXPECT_EQ(state().MessageText, QStringLiteral("ReturnToMenu Conversation"));
         EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Conversation")));

@@ -87,4 +87,10 @@ QRect inkBox(const QImage &page)
     return box;
 }
 
+Margins inkMargins(const QImage &page)
+{
+    const QRect box = inkBox(page);
+    return {box.left(), page.width() - 1 - box.right(), box.top(), page.height() - 1 - box.bottom()};
+}
+
 } // namespace kld::test

@@ -35,4 +35,10 @@ PrintedPdf readPrintedPdf(const QString &pdf, const QString &workFolder);
 // The box around what is not white on the page.
 QRect inkBox(const QImage &page);
 
+// The margins of the ink on the page: left, right, top, bottom, in pixels.
+struct Margins {
+    int left, right, top, bottom;
+};
+Margins inkMargins(const QImage &page);
+
 } // namespace kld::test

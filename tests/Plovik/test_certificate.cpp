@@ -69,28 +69,10 @@ TEST(CertificateDate, EnglishMonthNamesInAnyLocale)
     EXPECT_EQ(today(), QDate::currentDate());
 }
 
-TEST(CertificatePrintGeometry, EachCertificatesRectangleInTwips)
+// On Letter and A4 the certificate lies in the middle of the printable area, as large as it lets it
+// be, undistorted.
+TEST(CertificatePrintGeometry, TheCertificateIsCentredAndFillsThePrintableArea)
 {
-    const QRectF award = printRectTwips(QSizeF(15375, 11535), kAwardFactors);
-    EXPECT_EQ(award.topLeft(), QPointF(0, 5));
-    EXPECT_FLOAT_EQ(float(award.width()), 15221.25f);
-    EXPECT_FLOAT_EQ(float(award.height()), 11419.65f);
-    const QRectF diploma = printRectTwips(QSizeF(15375, 10155), kDiplomaFactors);
-    EXPECT_EQ(diploma.topLeft(), QPointF(0, 5));
-    EXPECT_FLOAT_EQ(float(diploma.width()), 15836.25f);
-    EXPECT_FLOAT_EQ(float(diploma.height()), 12186.0f);
-}
-
-TEST(CertificatePrintGeometry, OnLetterAndA4TheCertificateLiesInsideThePrintableAreaUndistorted)
-{
-    const struct {
-        QSizeF twips;
-        PrintFactors factors;
-        QSizeF window;
-    } certificates[] = {
-        {QSizeF(15375, 11535), kAwardFactors, QSizeF(1025, 769)},
-        {QSizeF(15375, 10155), kDiplomaFactors, QSizeF(1024, 677)},
-    };
     for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4}) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -99,33 +81,20 @@ TEST(CertificatePrintGeometry, OnLetterAndA4TheCertificateLiesInsideThePrintable
         printer.setFullPage(false);
         const QSizeF printable = printer.pageRect(QPrinter::DevicePixel).size();
         ASSERT_GT(printable.width(), printable.height());
-        for (const auto &c : certificates) {
-            const QRectF rect = printRectTwips(c.twips, c.factors);
-            const QRectF target = pageTarget(rect, c.window, printer.resolution(), printable);
-            SCOPED_TRACE(QStringLiteral("paper %1, window %2 x %3").arg(int(paper)).arg(c.window.width())
-                             .arg(c.window.height()).toStdString());
-            EXPECT_TRUE(QRectF(QPointF(0, 0), printable).contains(target));
-            EXPECT_NEAR(target.width() / target.height(), c.window.width() / c.window.height(), 0.001);
-            // The certificate is as large as the rectangle lets it be: it fills the rectangle's width
-            // or its height (as scaled down to the paper).
-            const qreal perTwip = printer.resolution() / 1440.0;
-            const qreal fit = std::min({1.0, printable.width() / (rect.right() * perTwip),
-                                        printable.height() / (rect.bottom() * perTwip)});
-            const bool fillsWidth = std::abs(target.width() - rect.width() * perTwip * fit) < 1.0;
-            const bool fillsHeight = std::abs(target.height() - rect.height() * perTwip * fit) < 1.0;
+        for (const QSizeF window : {QSizeF(1025, 769), QSizeF(1024, 677)}) {
+            SCOPED_TRACE(QStringLiteral("paper %1, window %2 x %3").arg(int(paper)).arg(window.width())
+                             .arg(window.height()).toStdString());
+            const QRectF target = pageTarget(window, printable);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), printable).adjusted(-0.5, -0.5, 0.5, 0.5).contains(target));
+            EXPECT_NEAR(target.width() / target.height(), window.width() / window.height(), 0.001);
+            EXPECT_NEAR(target.center().x(), printable.width() / 2, 0.5);
+            EXPECT_NEAR(target.center().y(), printable.height() / 2, 0.5);
+            const bool fillsWidth = std::abs(target.width() - printable.width()) < 1.0;
+            const bool fillsHeight = std::abs(target.height() - printable.height()) < 1.0;
             EXPECT_TRUE(fillsWidth || fillsHeight);
         }
     }
-}
-
-TEST(CertificatePrintGeometry, TheAwardPrintsAtItsOwnSizeWhereThePaperAllows)
-{
-    // A4 landscape at 1200 dpi has room for the award's rectangle: no scaling down.
-    const QRectF target = pageTarget(printRectTwips(QSizeF(15375, 11535), kAwardFactors), QSizeF(1025, 769), 1200,
-                                     QSizeF(13699, 9583));
-    EXPECT_NEAR(target.left(), 0, 0.01);
-    EXPECT_NEAR(target.top(), 5 * 1200 / 1440.0, 0.01);
-    EXPECT_NEAR(target.width(), 15221.25 * 1200 / 1440.0, 1.0);
+    EXPECT_TRUE(pageTarget(QSizeF(), QSizeF(100, 100)).isEmpty());
 }
 
 TEST(FittedLabel, ANameTooWideIsDrawnSmallerNeverCut)

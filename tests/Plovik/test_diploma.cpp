@@ -34,6 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <csignal>
 #include <functional>
 
@@ -508,6 +511,12 @@ TEST_F(Diploma, ThePdfIsOneLandscapePageWithTheWholeDiploma)
     EXPECT_LT(box.right(), page.width() - 1);
     EXPECT_LT(box.bottom(), page.height() - 1);
     EXPECT_NEAR(double(box.width()) / box.height(), 1024.0 / 677.0, 0.03);
+    // Centred: left and right margins equal within 2%% of the page's width, top and bottom within 2%% of
+    // its height; and as large as the printable area allows (a margin of at most about a centimetre).
+    const test::Margins margins = test::inkMargins(page);
+    EXPECT_LE(std::abs(margins.left - margins.right), page.width() * 0.02) << margins.left << " " << margins.right;
+    EXPECT_LE(std::abs(margins.top - margins.bottom), page.height() * 0.02) << margins.top << " " << margins.bottom;
+    EXPECT_LE(std::min(margins.left, margins.top), page.width() * 0.04);
     EXPECT_GT(box.width(), page.width() * 0.85);
 }
 

@@ -5,6 +5,7 @@
 #include "kld_resources.h"
 #include "platform/form_timer.h"
 #include "platform/resources.h"
+#include "platform/widgets/screen.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
@@ -19,6 +20,9 @@
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace kld;
 using test::DrillTest;
@@ -198,6 +202,27 @@ TEST_F(DrillTest, EscapeLeavesTheDrillEvenWhileAStepRuns)
     EXPECT_TRUE(logon->isVisible());
 }
 
+// Esc while the drill speaks (its keys are dropped then) is kept: the help line says so, and the drill
+// closes as soon as the speaking step has returned.
+TEST_F(DrillTest, EscapeWhileTheDrillSpeaksClosesOnceTheRecordingHasEnded)
+{
+    S1 *drill = open(1);
+    start(drill);
+    QPointer<S1> alive(drill);
+    {
+        const forms::Step speaking(drill);
+        state().DrillBusy = true;
+        key(drill->Word[1], Qt::Key_Escape);
+        EXPECT_TRUE(drill->LabMain->isVisibleTo(drill));
+        EXPECT_EQ(drill->LabMain->text(), QStringLiteral("The drill closes when this recording ends."));
+        EXPECT_FALSE(alive.isNull());
+        state().DrillBusy = false;
+    }
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(logon->isVisible());
+}
+
 // A sentence the seven boxes cannot take stops the flow with a message, not in a dead end.
 TEST_F(DrillTest, ASentenceTheBoxesCannotTakeStopsTheFlow)
 {
@@ -212,4 +237,38 @@ TEST_F(DrillTest, ASentenceTheBoxesCannotTakeStopsTheFlow)
               QStringList{QStringLiteral("Error 778 Program execution has been halted due to internal error.")});
     EXPECT_EQ(drill->Timer2->interval(), 0);
     EXPECT_FALSE(drill->Word[1]->isEnabled());
+}
+
+// The conjugation tables show their five lines, in letters that can be read: on the tests' screen,
+// which scales the form well down (as 800 x 600 does), and at the scale of a 1280 x 1024 screen.
+TEST_F(DrillTest, TheConjugationTablesShowTheirFiveLinesReadably)
+{
+    S1 *drill = open(2);
+    start(drill);
+    // Shown as the course's programs show it, fitted to the screen first.
+    drill->hide();
+    platform::fitFormToScreen(drill);
+    drill->show();
+    ASSERT_LT(platform::formScale(drill), 0.8) << "the tests' screen scales the form down";
+    for (int index : {3, 7}) {
+        QLabel *table = drill->Infinitive[index];
+        ASSERT_TRUE(table->isVisible()) << index;
+        const QStringList lines = table->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), 5) << table->text().toStdString();
+        EXPECT_GE(table->font().pixelSize(), S1::kTableMinimumPixels);
+        const QFontMetrics metrics(table->font());
+        EXPECT_LE(metrics.lineSpacing() * lines.size(), table->contentsRect().height()) << index;
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), table->contentsRect().width()) << line.toStdString();
+    }
+
+    // At 1280 x 1024 the form shrinks a little: its table and letters by the same factor.
+    const double factor = platform::screenFitFactor(QSize(1280, 1024), QSize(1320, 739));
+    ASSERT_LT(factor, 1.0);
+    const double scale = platform::formScale(drill);
+    QLabel *table = drill->Infinitive[3];
+    QFont letters = table->font();
+    letters.setPixelSize(std::max(S1::kTableMinimumPixels, int(std::lround(15 * factor))));
+    const int height = int(std::lround(table->height() / scale * factor));
+    EXPECT_LE(QFontMetrics(letters).lineSpacing() * 5, height);
 }

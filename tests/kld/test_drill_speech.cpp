@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -192,7 +193,8 @@ protected:
     {
         DrillTest::SetUp();
         for (const auto &[program, bundle] : {std::pair{KLD_ENGLISH_SPEAKER, KLD_ENGLISH_BUNDLE},
-                                             std::pair{KLD_SPANISH_SPEAKER, KLD_SPANISH_BUNDLE}}) {
+                                             std::pair{KLD_SPANISH_SPEAKER, KLD_SPANISH_BUNDLE},
+                                             std::pair{KLD_COMPLIMENT_PLAYER, KLD_COMPLIMENT_BUNDLE}}) {
             const QString name = QFileInfo(QString::fromUtf8(program)).completeBaseName();
             ASSERT_TRUE(QFile::copy(QString::fromUtf8(program), platform::programPath(name + QStringLiteral(".lge"))));
             ASSERT_TRUE(QFile::copy(QString::fromUtf8(bundle), platform::programPath(name + QStringLiteral(".rcc"))));
@@ -230,4 +232,44 @@ TEST_F(DrillSpeech, TheTranslationFollowsTheSentenceWithoutOverlap)
         EXPECT_LT(trace.indexOf(QString::fromUtf8(spanish)), translation) << spanish;
     EXPECT_GT(trace.indexOf(QStringLiteral("SPEAK")), translation);
     EXPECT_FALSE(state().DrillBusy);
+}
+
+// The boxes open once the translation has been heard to its end: the trace holds its last word as
+// soon as the learner can type, and an answer typed at once starts nothing over it.
+TEST_F(DrillSpeech, TheBoxesOpenOnceTheTranslationHasBeenHeard)
+{
+    S1 *drill = open(2);
+    drill->Timer1_Timer();
+    clearSoundTrace();
+    present(drill);
+    EXPECT_TRUE(drill->Word[1]->isEnabled());
+    EXPECT_FALSE(state().DrillBusy);
+    const QStringList heard = soundTrace();
+    EXPECT_TRUE(heard.endsWith(QStringLiteral("DAY"))) << heard.join(u',').toStdString();
+}
+
+// The end of the practice phase: the last translation, the compliment and "$TestPhase" one after the
+// other, each begun once the one before has been heard.
+TEST_F(DrillSpeech, AtTheEndOfThePracticePhaseOneVoiceFollowsAnother)
+{
+    S1 *drill = open(Learner{2, 1, 16, true});
+    start(drill);
+    for (int i = 0; i < 3; ++i)
+        answerRight(drill);
+    clearSoundTrace();
+    answerRight(drill); // the fifth sentence and its translation are spoken
+    const QString lastTranslation = drill->T1->text();
+    answerRight(drill);
+    ASSERT_EQ(drill->Phase->text(), QStringLiteral("2"));
+    ASSERT_TRUE(traced(QStringLiteral("$TESTPHASE")));
+    const QStringList trace = soundTrace();
+    // The last word of the translation, then the compliment, then the test phase's prompt.
+    QString lastWord = name_checks::StripEndPunctuation(lastTranslation).section(u' ', -1).toUpper();
+    const qsizetype word = trace.indexOf(lastWord);
+    const qsizetype compliment = trace.indexOf(QRegularExpression(QStringLiteral("^COMP_\\d+$")));
+    const qsizetype testPhase = trace.indexOf(QStringLiteral("$TESTPHASE"));
+    ASSERT_GE(word, 0) << trace.join(u',').toStdString();
+    ASSERT_GE(compliment, 0) << trace.join(u',').toStdString();
+    EXPECT_LT(word, compliment) << trace.join(u',').toStdString();
+    EXPECT_LT(compliment, testPhase) << trace.join(u',').toStdString();
 }

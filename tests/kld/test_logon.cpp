@@ -13,6 +13,7 @@
 #include "shared_state.h"
 #include "startup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -503,4 +505,56 @@ TEST_F(LessonPrograms, DuringTheCertificateWaitInputStartsNothingAndEscEndsAtOnc
     EXPECT_EQ(started(1), QStringList{QStringLiteral("[KLDPlovik]")});
     QThread::msleep(300);
     EXPECT_EQ(started(1).size(), 1);
+}
+
+// Esc closes the open name list without a question; typing then goes into the password box.
+TEST_F(LogonScreen, AfterEscClosesTheNameListTypingGoesToThePassword)
+{
+    Logon *logon = start(7, QStringLiteral("José Pérez"));
+    ASSERT_NE(logon, nullptr);
+    logon->activateWindow();
+    QApplication::setActiveWindow(logon);
+    QTest::mouseClick(logon->UserName, Qt::LeftButton);   // opens the list
+    QAbstractItemView *list = logon->UserName->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("MBox"))) << "no quit question";
+    QApplication::setActiveWindow(logon);   // the window manager gives the screen the keys again
+    ASSERT_EQ(QApplication::focusWidget(), logon->txtPassword);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Clave7"));
+    EXPECT_EQ(logon->txtPassword->text(), QStringLiteral("Clave7"));
+    EXPECT_EQ(logon->UserName->currentText(), QStringLiteral("José Pérez"));
+}
+
+// While the narrated introduction speaks (its window is open), the screen says nothing over it: its
+// password prompt is left out and each reminder waits until the introduction has ended.
+TEST_F(LogonScreen, TheRemindersWaitForTheIntroductionsNarration)
+{
+    setPrefs(QStringLiteral("Admin Uno"), 100);
+    Logon *logon = nullptr;
+    setLogonLoader([&logon] { logon = new Logon; });
+    Main();
+    setLogonLoader({});
+    ASSERT_NE(logon, nullptr);
+    auto *intro = new QWidget;
+    platform::setFormCaption(intro, QStringLiteral("Intro"));
+    ASSERT_TRUE(IsWindowOpen(QStringLiteral("Intro")));
+    clearSoundTrace();
+    logon->Timer1_Timer();   // Startup
+    logon->Timer1_Timer();   // Continue
+    EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue2"));
+    for (int tick = 0; tick < 3; ++tick) {
+        logon->Timer1_Timer();
+        EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue2")) << "the reminder waits";
+        EXPECT_GT(logon->Timer1->interval(), 0);
+    }
+    EXPECT_TRUE(soundTrace().isEmpty()) << soundTrace().join(u',').toStdString();
+    EXPECT_FALSE(forms::programEnded());
+
+    delete intro;   // the introduction has ended
+    logon->Timer1_Timer();
+    EXPECT_EQ(soundTrace(), QStringList{QStringLiteral("$IFYOURNAME")});
+    EXPECT_EQ(logon->Timer1->tag(), QStringLiteral("Continue3"));
 }

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -96,13 +97,49 @@ TEST_F(MessageBox, SpanishInterfaceCaptions)
     }
 }
 
-TEST_F(MessageBox, ThePointerGoesOnTheFirstButtonAndIsRemembered)
+TEST_F(MessageBox, ThePointerGoesOnTheMiddleOfTheFirstButtonAndIsRemembered)
 {
-    MBox *box = open(QStringLiteral("Done."));
-    const QPoint face = box->Cmd[0]->mapToGlobal(QPoint(box->Cmd[0]->width() / 2, 0));
-    const QPoint word = box->Lab[0]->mapToGlobal(QPoint(0, 0));
-    EXPECT_NEAR(state().PointerX, face.x(), 1);
-    EXPECT_NEAR(state().PointerY, word.y() + 1.2 * box->Lab[0]->height(), 1);
+    for (const char *text : {"Done.", "Add this user?"}) {
+        MBox *box = open(QString::fromLatin1(text));
+        QFrame *first = box->isQuestion() ? box->Cmd[0] : box->Cmd[2];
+        const QPoint middle = first->mapToGlobal(first->rect().center());
+        EXPECT_NEAR(state().PointerX, middle.x(), 1) << text;
+        EXPECT_NEAR(state().PointerY, middle.y(), 1) << text;
+        box->close();
+    }
+}
+
+// A click where the box puts the pointer answers, and so does a click anywhere on a button's face.
+TEST_F(MessageBox, AClickWithoutMovingThePointerAnswers)
+{
+    const struct {
+        const char *text;
+        int button;      // the face clicked
+        QPointF place;   // where on it, as fractions of its size; nothing: where the pointer is
+        bool answer;
+    } cases[] = {
+        {"Add this user?", 0, {-1, -1}, true},
+        {"Done.", 2, {-1, -1}, false},
+        {"Add this user?", 0, {0.1, 0.15}, true},   // a corner of the face, off the word
+        {"Add this user?", 1, {0.9, 0.85}, false},
+    };
+    for (const auto &c : cases) {
+        state().MessageAnswer = !c.answer;
+        MBox *box = open(QString::fromLatin1(c.text));
+        QWindow *window = box->windowHandle();
+        ASSERT_NE(window, nullptr);
+        QPoint local;
+        if (c.place.x() < 0) {
+            local = window->mapFromGlobal(QPoint(qRound(state().PointerX), qRound(state().PointerY)));
+        } else {
+            QFrame *face = box->Cmd[c.button];
+            local = face->mapTo(box, QPoint(qRound(face->width() * c.place.x()), qRound(face->height() * c.place.y())));
+        }
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, local);
+        EXPECT_FALSE(box->isVisible()) << c.text << " button " << c.button;
+        EXPECT_EQ(state().MessageAnswer, c.answer) << c.text << " button " << c.button;
+        test::closeAllForms();
+    }
 }
 
 TEST_F(MessageBox, ModelessReturnsAtOnceAndModalWaitsWhileTimersTick)

@@ -311,6 +311,8 @@ struct LevelCase {
     int stored;
     const char *boxAfter;
     bool reported;
+    const char *told = ""; // what the administrator is told of a raise not applied
+    long code = 1;         // the shown learner's code, the language of the message
 };
 
 void PrintTo(const LevelCase &c, std::ostream *os)
@@ -323,7 +325,7 @@ class StartLevel : public UsersForm, public ::testing::WithParamInterface<LevelC
 TEST_P(StartLevel, CanBeLoweredButNotRaisedAndAnEmptyBoxStartsAgain)
 {
     const LevelCase c = GetParam();
-    addLearnerWithProgress(101, QStringLiteral("Learner Two"), 1);
+    addLearnerWithProgress(101, QStringLiteral("Learner Two"), c.code);
     setUserColumn(101, QStringLiteral("REZStartLevel"), 5);
     Users *users = open();
     ASSERT_NE(users, nullptr);
@@ -337,14 +339,50 @@ TEST_P(StartLevel, CanBeLoweredButNotRaisedAndAnEmptyBoxStartsAgain)
     EXPECT_EQ(row(101).value(QStringLiteral("ConvStartLevel")).toInt(), 7);   // progress stays
     EXPECT_TRUE(data::checkUserPassword(101, QStringLiteral("Old1")));       // no new password typed
     EXPECT_EQ(shown.contains(QStringLiteral("Error # 13 Type mismatch")), c.reported);
+    if (*c.told)
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.told))) << shown.join(u'|').toStdString();
+    else
+        EXPECT_FALSE(shown.join(u'|').contains(QStringLiteral("raised"))) << shown.join(u'|').toStdString();
     if (!QString::fromLatin1(c.boxAfter).isEmpty()) {
         EXPECT_EQ(users->NextLevel->text(), QString::fromLatin1(c.boxAfter));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StartLevel,
-                         ::testing::Values(LevelCase{"3", 3, "3", false}, LevelCase{"9", 5, "5", false},
+                         ::testing::Values(LevelCase{"3", 3, "3", false}, LevelCase{"5", 5, "5", false},
+                                           LevelCase{"9", 5, "5", false,
+                                                     "A start level can be lowered here, not raised: Level No "
+                                                     "stays at 5."},
+                                           LevelCase{"9", 5, "5", false,
+                                                     "Aquí el nivel de inicio se puede bajar, no subir: se queda "
+                                                     "en 5.",
+                                                     3},
                                            LevelCase{"", 1, "", true}));
+
+// A rename: back at the logon screen the list offers the stored names only, the same user stays
+// selected, and the hand-over row, which the other programs and the next start read, follows it.
+TEST_F(UsersForm, ARenameReachesTheLogonListAndTheHandOver)
+{
+    addLearnerWithProgress(101, QStringLiteral("Learner Two"), 1);
+    Users *users = open();
+    ASSERT_NE(users, nullptr);
+    ASSERT_EQ(users->UserID->text(), QStringLiteral("101"));
+    setPrefs(QStringLiteral("Learner Two"), 101);   // Learner Two logged on last
+    users->UserName->setFocus();
+    users->UserName->selectAll();
+    QTest::keyClicks(users->UserName, QStringLiteral("Learner Renamed"));
+    users->Password->setFocus();
+    answers = {true};
+    users->BtnRestart_Click(3);
+    ASSERT_EQ(row(101).value(QStringLiteral("FullName")).toString(), QStringLiteral("Learner Renamed"));
+
+    ASSERT_TRUE(logon->isVisible());
+    EXPECT_EQ(items(logon->UserName), (QStringList{QStringLiteral("Admin One"), QStringLiteral("Learner Renamed")}));
+    EXPECT_EQ(logon->UserName->currentText(), QStringLiteral("Admin One"));
+    EXPECT_EQ(logon->UserName->currentData().toInt(), 100);
+    EXPECT_EQ(handedOver("LastUserName").toString(), QStringLiteral("Learner Renamed"));
+    EXPECT_EQ(UserFieldGet(QStringLiteral("UserID"), handedOver("LastUserName").toString()).toInt(), 101);
+}
 
 TEST_F(UsersForm, TypingMarksTheRecordChangedAndCancelWritesNothing)
 {

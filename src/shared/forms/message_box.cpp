@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 
@@ -75,7 +76,7 @@ const MessageBoxVariant &mainProgram()
         .designCaption = QStringLiteral("KLD"),
         .textFamily = QStringLiteral("Carlito"),
         .spanishCancel = QStringLiteral("Cancelar"),
-        .pointerDepth = 1.2,
+        .pointerDepth = 0.5,
     };
     return variant;
 }
@@ -241,9 +242,12 @@ void MessageBox::createControls()
         Lab[i]->setMouseTracking(true);
         Lab[i]->hide();
     }
-    // Only now that every control exists may their events reach the filter.
-    for (QLabel *word : Lab)
-        word->installEventFilter(this);
+    // Only now that every control exists may their events reach the filter. The whole face of a
+    // button takes clicks, not only its word.
+    for (int i = 0; i < 3; ++i) {
+        Lab[i]->installEventFilter(this);
+        Cmd[i]->installEventFilter(this);
+    }
 }
 
 void MessageBox::Form_Load()
@@ -308,8 +312,9 @@ void MessageBox::loadPicture(QLabel *icon, const QString &name)
 
 void MessageBox::placePointer()
 {
-    const auto across = screenPoint(this, Cmd[0]->objectName(), 0.5, 0);
-    const auto down = screenPoint(this, Lab[0]->objectName(), 0, *m_variant.pointerDepth);
+    const int first = m_question ? 0 : 2; // the first button shown
+    const auto across = screenPoint(this, Cmd[first]->objectName(), 0.5, 0);
+    const auto down = screenPoint(this, Lab[first]->objectName(), 0, *m_variant.pointerDepth);
     if (across && down)
         movePointer(QPointF(across->x(), down->y()));
 }
@@ -378,12 +383,19 @@ void MessageBox::closeEvent(QCloseEvent *event)
 bool MessageBox::eventFilter(QObject *watched, QEvent *event)
 {
     for (int i = 0; i < 3; ++i) {
-        if (watched != Lab[i])
+        if (watched != Lab[i] && watched != Cmd[i])
             continue;
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
             Lab_MouseMove(i);
-        else if (event->type() == QEvent::MouseButtonRelease)
-            Lab_Click(i);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            return true; // the release on the same button answers
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton
+                && static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint()))
+                Lab_Click(i);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

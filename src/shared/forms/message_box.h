@@ -72,7 +72,8 @@ struct MessageBoxVariant {
     QString questionPicture{};
     QString exclamationPicture{};
 
-    // The buttons: faces Cmd(0) to Cmd(2) and the words Lab(0) to Lab(2) on them that take the clicks.
+    // The buttons: faces Cmd(0) to Cmd(2) and the words Lab(0) to Lab(2) on them; a whole face takes
+    // the clicks.
     // 0 and 1 are OK and Cancel of a question, 2 the single button in the middle.
     std::array<int, 3> buttonLeftTwips{360, 6720, 3540};
     std::array<int, 3> wordLeftTwips{360, 6720, 3533};
@@ -91,8 +92,8 @@ struct MessageBoxVariant {
     // Enter answers OK also in a single-button box.
     bool enterAlwaysOk = false;
 
-    // The pointer goes to the first button's place (across: the middle of Cmd(0); down: this far
-    // down Lab(0)), also in a single-button box. Nothing: the box leaves the pointer alone.
+    // The pointer goes to the first button shown (across: the middle of its face; down: this far
+    // down its word). Nothing: the box leaves the pointer alone.
     std::optional<double> pointerDepth{};
     bool yieldBeforePointer = false;   // let pending events run once before placing it
 };

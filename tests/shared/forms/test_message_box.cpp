@@ -244,13 +244,14 @@ TEST_F(CourseBoxes, ThePointerGoesToTheFirstButtonWhereTheProgramAsksForIt)
         if (!program.variant.pointerDepth) {
             EXPECT_EQ(QCursor::pos(), QPoint(3, 4));
         } else {
-            // Across: the middle of the first face; down: that far down the first word (also where
-            // a single-button box has no button).
-            const QPoint face = box->Cmd[0]->mapToGlobal(QPoint(0, 0));
-            const QPoint word = box->Lab[0]->mapToGlobal(QPoint(0, 0));
-            const double down = *program.variant.pointerDepth * box->Lab[0]->height();
-            EXPECT_NEAR(QCursor::pos().x(), face.x() + box->Cmd[0]->width() / 2.0, 1);
+            // Across: the middle of the single button's face; down: that far down its word, on
+            // the button.
+            const QPoint face = box->Cmd[2]->mapToGlobal(QPoint(0, 0));
+            const QPoint word = box->Lab[2]->mapToGlobal(QPoint(0, 0));
+            const double down = *program.variant.pointerDepth * box->Lab[2]->height();
+            EXPECT_NEAR(QCursor::pos().x(), face.x() + box->Cmd[2]->width() / 2.0, 1);
             EXPECT_NEAR(QCursor::pos().y(), word.y() + down, 1);
+            EXPECT_TRUE(box->Cmd[2]->rect().contains(box->Cmd[2]->mapFromGlobal(QCursor::pos())));
         }
         box->close();
     }
