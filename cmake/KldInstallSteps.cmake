@@ -162,4 +162,18 @@ function(_kld_install_course_folder makedata data_dir program_dir)
   message(STATUS "Installing: ${marker}")
   file(REMOVE "${marker}")
   file(WRITE "${marker}" "${final}\n")
+  _kld_close_course_folders("${staged}")
+endfunction()
+
+# The folders were made with the installer's umask: under a permissive one (002) the group may
+# write in them, and every program refuses such a course. Nobody but the owner may write in any
+# folder of the course, whatever the umask; what else a folder allows stays (the course folder
+# itself may be the owner's alone). Links are not followed.
+function(_kld_close_course_folders staged)
+  execute_process(
+    COMMAND find "${staged}" -type d -perm /022 -exec chmod go-w {} +
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The course's folders could not be closed to other users (${result})")
+  endif()
 endfunction()

@@ -241,11 +241,11 @@ bool Alphabet::Form_Load()
     Tag = kStartup;
     const LearnerRead learner = LoadUserPreferences(*this);
     if (learner != LearnerRead::Found) {
-        // Without a learner there is no alphabet to present: say so, and back to the logon.
-        if (learner == LearnerRead::NoLearner) {
+        // Without a learner there is no alphabet to present: say so (or what kept the learner from
+        // being read), and back to the logon.
+        if (learner == LearnerRead::NoLearner)
             s.MessageText = QString::fromUtf8(texts::NoLearner);
-            ShowMBox();
-        }
+        ShowMBox();
         ReturnToMainProgram(this);
         return false;
     }

@@ -110,7 +110,14 @@ bool OpenDataFile()
 {
     if (!data::GetConn(kLocal))
         return false;
-    platform::ensureTempFolder();
+    // Pictures pass through the temporary folder: one that is not the course's own is never written
+    // or emptied.
+    QString refused;
+    if (!platform::ensureTempFolder(&refused)) {
+        state().MessageText = QStringLiteral("Error # %1 %2").arg(platform::err::PermissionDenied).arg(refused);
+        ShowMBox();
+        return false;
+    }
     state().TempFilePath = platform::tempFilePath();
     return true;
 }
@@ -138,7 +145,8 @@ LearnerRead LoadUserPreferences(Alphabet &form)
         form.UserName->setText(s.LastUserName + QStringLiteral(" - ") + language);
         s.AutoShutDown = data::isTrue(user.value(QStringLiteral("AutoShutDown")));
         return LearnerRead::Found;
-    } catch (const platform::RuntimeError &) {
+    } catch (const platform::RuntimeError &e) {
+        s.MessageText = e.message();   // for the caller to show
         return LearnerRead::Unreadable;
     }
 }

@@ -18,13 +18,13 @@ class Alphabet;
 Alphabet *Main();
 
 // Opens the data file once as a test (the module GetConn's message on a failure) and sets the file
-// the pictures pass through.
+// the pictures pass through; false, after the box says why, when the temporary folder is refused.
 bool OpenDataFile();
 
 enum class LearnerRead {
     Found,
     NoLearner,   // no hand-over row, an empty name, or no Users row of that full name
-    Unreadable,  // the data file failed (its message has been shown)
+    Unreadable,  // the data file failed (its message is in the state's MessageText)
 };
 // The learner who logged on last, found by full name, into the shared values and the form's
 // labels UserID, LabLangPref and UserName.

@@ -213,9 +213,11 @@ bool Alphabet::LoadAlphabetChart()
         FormPic->setPixmap(picture);
         removeTempFile();
         return true;
-    } catch (const RuntimeError &) {
-        // The form cannot be shown without its chart.
+    } catch (const RuntimeError &e) {
+        // The form cannot be shown without its chart: the learner is told why, and the program ends.
         removeTempFile();
+        state().MessageText = QStringLiteral("Error # %1 %2").arg(e.number()).arg(e.description());
+        ShowMBox();
         forms::endProgram();
         return false;
     }

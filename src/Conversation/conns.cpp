@@ -10,6 +10,7 @@
 #include "shared/data/data_access.h"
 #include "shared/data/recordset.h"
 #include "shared/forms/controls.h"
+#include "shared/forms/loaded_forms.h"
 
 #include <QWidget>
 
@@ -68,8 +69,11 @@ std::shared_ptr<data::Connection> GetConn(const QString &)
     try {
         return data::openDataFile();
     } catch (const RuntimeError &e) {
+        // Every later step would fail alike for want of the file, each with a box of its own: the
+        // learner is told once, and the program ends.
         state().MessageText = e.message() + QStringLiteral(" Procedure: GetConn");
         ShowMBox();
+        forms::endProgram();
         return nullptr;
     }
 }
@@ -128,7 +132,8 @@ void LoadUserSettings(QWidget *form, const QString &, const QString &mode)
         set(form, QStringLiteral("Infinitive(5)"), names.target);
         set(form, QStringLiteral("Infinitive(1)"), names.other);
     } catch (const RuntimeError &e) {
-        platform::showSystemMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()));
+        if (!forms::programEnded())
+            platform::showSystemMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "conversation_state.h"
 #include "form_ops.h"
+#include "kldres_names.h"
+#include "system.h"
+#include "requests.h"
 
 namespace kld::conversation {
 
@@ -13,7 +16,11 @@ MBox::MBox(QWidget *parent)
 
 void MBox::loadPicture(QLabel *icon, const QString &name)
 {
-    LoadControlPicture(icon, name);
+    // Straight from the program's own pictures, never through the temporary file: a box that reports
+    // a failed picture must not fail the same way and open another box.
+    forms::MessageBox::loadPicture(icon, name);
+    System().PlayWave(QString::fromLatin1(kldres::Pause5));
+    yieldToEvents();
 }
 
 void MBox::placePointer()

@@ -16,12 +16,14 @@
 #include "platform/system_message.h"
 #include "platform/widgets/picture_reading.h"
 #include "shared/forms/controls.h"
+#include "shared/forms/loaded_forms.h"
 #include "shared/forms/pointer.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include <future>
@@ -154,22 +156,72 @@ void WriteResourceToFile(const QString &name, const QString &path)
         throw RuntimeError(platform::err::PathNotFound, error);
 }
 
+namespace {
+
+// The causes of picture failures already shown: the same cause again shows no second box (a full
+// disk fails every picture alike).
+struct PictureFailures {
+    QSet<QString> shown;
+    bool ending = false; // the box that ends the program is up: pictures asked meanwhile say nothing
+};
+
+PictureFailures &pictureFailures()
+{
+    static PictureFailures failures;
+    return failures;
+}
+
+void reportPictureFailure(const QString &name, const RuntimeError &e)
+{
+    const QString cause = QStringLiteral("%1 %2").arg(e.number()).arg(e.description());
+    if (pictureFailures().shown.contains(cause))
+        return;
+    pictureFailures().shown.insert(cause);
+    state().MessageText = QStringLiteral("Error %1 Loading %2\r\n\r\n%1  %3").arg(e.number()).arg(name, e.description());
+    ShowMBox();
+}
+
+// No picture can come at all (the temporary folder is not the course's own, or the program's
+// resource file is missing): the forms cannot be shown, so the learner is told once and the
+// program ends.
+void endForWantOfPictures(const QString &name, const RuntimeError &e)
+{
+    pictureFailures().ending = true;
+    reportPictureFailure(name, e);
+    forms::endProgram();
+}
+
+} // namespace
+
 void LoadControlPicture(QLabel *control, const QString &name)
 {
+    if (forms::programEnded() || pictureFailures().ending)
+        return;
+    QString refused;
+    if (!platform::ensureTempFolder(&refused)) {
+        endForWantOfPictures(name, RuntimeError(platform::err::PermissionDenied, refused));
+        return;
+    }
     const QString path = ownPictureFile();
     try {
         QFile::remove(path);
-        if (!platform::ensureTempFolder())
-            throw RuntimeError(platform::err::PathNotFound);
         WriteResourceToFile(name, path);
         if (control)
             control->setPixmap(pictureFromFile(path));
     } catch (const RuntimeError &e) {
-        state().MessageText = QStringLiteral("Error %1 Loading %2\r\n\r\n%1  %3").arg(e.number()).arg(name, e.description());
-        ShowMBox();
+        if (platform::resourceBundlePath().isEmpty()) {
+            endForWantOfPictures(name, e);
+            return;
+        }
+        reportPictureFailure(name, e);
     }
     System().PlayWave(QString::fromLatin1(kldres::Pause5));
     yieldToEvents();
+}
+
+void forgetShownPictureFailures()
+{
+    pictureFailures() = {};
 }
 
 QString backgroundName(const QWidget *form)
@@ -197,9 +249,10 @@ void LoadFormBackground(QWidget *form)
     if (picture && picture->property(kShownBackground).toString() == name)
         return;
     const QString path = ownPictureFile();
+    if (!platform::ensureTempFolder())
+        return; // nothing is written or removed through a folder that is not the course's own
     try {
         QFile::remove(path);
-        platform::ensureTempFolder();
         WriteResourceToFile(name, path);
         if (picture) {
             const QPixmap prepared = takePreparedBackground(name);

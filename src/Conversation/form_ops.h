@@ -18,8 +18,12 @@ QString ownPictureFile();
 // Writes the program's resource to path, only when no file is there.
 void WriteResourceToFile(const QString &name, const QString &path);
 // A button or icon picture of the program's own, through SRC/tmp/mytemp, then the pause "$5MS".
-// A failure shows "Error n Loading name ..." in the message box and the control keeps its picture.
+// A failure shows "Error n Loading name ..." in the message box, once for the same cause, and the
+// control keeps its picture. When the temporary folder is refused (a link, another user's, open to
+// others) or the program has no pictures at all, that one box shows and the program ends.
 void LoadControlPicture(QLabel *control, const QString &name);
+// For tests: every cause may show its box again.
+void forgetShownPictureFailures();
 // The background of the form by its Name, learner code and (the test) phase; the file is deleted
 // afterwards. A missing picture leaves the previous one.
 void LoadFormBackground(QWidget *form);

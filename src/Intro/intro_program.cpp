@@ -3,7 +3,9 @@
 #include "instructions.h"
 #include "intro_form.h"
 #include "platform/captions.h"
+#include "platform/resources.h"
 #include "platform/runtime_error.h"
+#include "platform/system_message.h"
 #include "platform/sound.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/pointer.h"
@@ -38,6 +40,11 @@ QWidget *Main(const QStringList &arguments)
     if (commandLine.isEmpty())
         return nullptr;
     if (commandLine == QLatin1String(kTourEnglish) || commandLine == QLatin1String(kTourSpanish)) {
+        // The tour is its pictures and recordings: without them it would be an empty, silent form.
+        if (const QString problem = platform::resourceBundleProblem(); !problem.isEmpty()) {
+            platform::showSystemMessage(problem);
+            return nullptr;
+        }
         const bool english = commandLine == QLatin1String(kTourEnglish);
         platform::setCourseTitleSpanish(!english);
         auto *tour = new Instructions(english);

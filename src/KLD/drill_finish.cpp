@@ -48,7 +48,7 @@ long counterOfLevel(int level)
 } // namespace
 
 // Writes the finished set into the learner's row; false when the row is not there.
-static bool storeProgress(S1 &form, const drill::SetOutcome &outcome)
+static bool storeProgressOnce(S1 &form, const drill::SetOutcome &outcome)
 {
     auto &s = state();
     const auto id = data::parseId(form.UserID->text());
@@ -79,6 +79,21 @@ static bool storeProgress(S1 &form, const drill::SetOutcome &outcome)
     user[QStringLiteral("MaxTenseDone")] = qlonglong(s.TensesDone);
     user.Update();
     return true;
+}
+
+// Another program may write the row between the read and the write (the highest tense done only
+// ever rises): the row is read again and the set written anew, a few times before it is reported.
+static bool storeProgress(S1 &form, const drill::SetOutcome &outcome)
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return storeProgressOnce(form, outcome);
+        } catch (const platform::RuntimeError &e) {
+            if (e.number() != platform::err::RowNotFound || attempt == kAttempts)
+                throw;
+        }
+    }
 }
 
 void S1::FinishSet()

@@ -479,8 +479,12 @@ void Logon::acceptPassword()
     Timer1->setInterval(0);
     PlayPassingOver(*m_services, texts::PromptThankyou.forCode(code));
     const QString name = UserName->currentText();
-    UsysPrefsSet(QStringLiteral("UserName"), name, QStringLiteral("UserID"), qlonglong(ChosenUserID),
-                 QStringLiteral("LastUserName"), name);
+    if (!UsysPrefsSet(QStringLiteral("UserName"), name, QStringLiteral("UserID"), qlonglong(ChosenUserID),
+                      QStringLiteral("LastUserName"), name)) {
+        // Not handed over: a lesson now would be played and stored for the learner recorded before.
+        forms::endProgram();
+        return;
+    }
     m_services->UserUsysSecInfoSet(name, ChosenUserID);
     if (!forms::letEventsRun(this))
         return;

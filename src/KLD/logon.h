@@ -94,7 +94,9 @@ private:
     bool SelectedUserIsAdmin();
     void SetStartLabel();
     void ShowLessonChoice();
-    void ResetUserProgress();
+    // The learner's progress back to the start, in memory and stored, with the hand-over row's
+    // course-finished mark cleared; false with the reason when nothing could be stored.
+    bool ResetUserProgress(QString &failure);
     void acceptPassword();
     void refuseEntry(const QString &incorrectPrompt);
     void offerFinishedCourse();

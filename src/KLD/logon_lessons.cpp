@@ -7,7 +7,9 @@
 #include "platform/process.h"
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
+#include "shared/data/connection.h"
 #include "shared/data/data_access.h"
+#include "shared/data/recordset.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
 #include "shared_state.h"
@@ -112,23 +114,16 @@ void Logon::offerFinishedCourse()
         QCoreApplication::processEvents();
         return;
     }
-    state().MessageText = texts::StartProgramAgain.forCode(code);
+    // Told to start again only once the fresh start is stored; otherwise told why not.
+    QString failure;
+    state().MessageText = ResetUserProgress(failure) ? texts::StartProgramAgain.forCode(code)
+                                                     : texts::ResetFailed.forCode(code).arg(failure);
     ShowMBox(Modality::Modal);
-    try {
-        data::Recordset prefs;
-        data::GetRS(QStringLiteral("Select GrammarFinished From UsysPreferencesLocal;"), prefs);
-        if (prefs.RecordCount() > 0) {
-            prefs[QStringLiteral("GrammarFinished")] = 0;
-            prefs.Update();
-        }
-    } catch (const RuntimeError &) {
-    }
-    ResetUserProgress();
     QCoreApplication::processEvents();
     forms::endProgram();
 }
 
-void Logon::ResetUserProgress()
+bool Logon::ResetUserProgress(QString &failure)
 {
     auto &s = state();
     s.GrammarScore = 0;
@@ -146,19 +141,42 @@ void Logon::ResetUserProgress()
         {"NextTense", qlonglong(s.CurrentTenseNo)}, {"NextSetNumber", qlonglong(s.SetNumber)},
         {"REZLastLevelFinished", 0},   {"GrammarFinished", s.GrammarDone},
     };
+    // The hand-over row's mark and the learner's row change together or not at all.
+    const std::shared_ptr<data::Connection> connection = data::GetConn();
+    if (!connection) {
+        failure = RuntimeError(platform::err::ConnectionUnusable).description();
+        return false;
+    }
     try {
-        data::Recordset user;
-        data::GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), user, {qlonglong(ChosenUserID)});
-        if (user.RecordCount() == 0)
-            return;
-        for (const auto &reset : resets) {
-            try {
-                user[QString::fromLatin1(reset.column)] = reset.value;
-            } catch (const RuntimeError &) {
-            }
+        connection->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        data::Recordset prefs;
+        prefs.Open(QStringLiteral("Select GrammarFinished From UsysPreferencesLocal;"), connection);
+        if (prefs.RecordCount() > 0) {
+            prefs[QStringLiteral("GrammarFinished")] = 0;
+            prefs.Update();
         }
-        user.Update();
-    } catch (const RuntimeError &) {
+        data::Recordset user;
+        user.Open(QStringLiteral("SELECT * FROM Users WHERE UserID = ?"), connection, {qlonglong(ChosenUserID)});
+        if (user.RecordCount() > 0) {
+            // A column this file lacks is skipped; the others are written.
+            for (const auto &reset : resets) {
+                try {
+                    user[QString::fromLatin1(reset.column)] = reset.value;
+                } catch (const RuntimeError &) {
+                }
+            }
+            user.Update();
+        }
+        connection->execute(QStringLiteral("COMMIT"));
+        return true;
+    } catch (const RuntimeError &e) {
+        try {
+            connection->execute(QStringLiteral("ROLLBACK"));
+        } catch (const RuntimeError &) {
+            // No transaction was begun.
+        }
+        failure = e.description();
+        return false;
     }
 }
 

@@ -144,7 +144,12 @@ SetupNewUser::SetupNewUser(QWidget *parent) : QWidget(parent, Qt::FramelessWindo
     Form_Load();
 }
 
-SetupNewUser::~SetupNewUser() = default;
+SetupNewUser::~SetupNewUser()
+{
+    // The controls go after this body, and their focus moves as they do: the slot must not run on
+    // a form that is no longer this form.
+    disconnect(qApp, &QApplication::focusChanged, this, &SetupNewUser::onFocusChanged);
+}
 
 void SetupNewUser::createControls()
 {

@@ -41,6 +41,10 @@ inline constexpr Bilingual StartAgain{
     "La parte de Conversatión se ha completado. ¿Quiere empezar desde el principio otra vez?"};
 inline constexpr Bilingual StartProgramAgain{"You will have to start the program again.",
                                              "Tendrá que empezar de nuevo."};
+// %1: what went wrong.
+inline constexpr Bilingual ResetFailed{
+    "Your progress could not be reset, so the course stays as it was.\r\n\r\n%1",
+    "No se pudo reiniciar tu progreso, así que el curso queda como estaba.\r\n\r\n%1"};
 inline constexpr Bilingual CertificateNotShown{
     "The certificate could not be shown. Please try again later.",
     "No se pudo mostrar el certificado. Por favor, inténtalo más tarde."};
@@ -94,6 +98,10 @@ inline constexpr Bilingual DeleteRefused{
     "at least one administrator.",
     "ATENCION:  %1 no se puede eliminar porque El Método Quorvin requiere que haya por lo menos un "
     "administrador."};
+// %1: the user's full name; %2: what went wrong.
+inline constexpr Bilingual DeleteNotChecked{
+    "%1 cannot be deleted now: the course could not check that another administrator remains.\r\n\r\n%2",
+    "%1 no se puede eliminar ahora: el curso no pudo comprobar que quede otro administrador.\r\n\r\n%2"};
 inline constexpr Bilingual DemoteRefused{
     "Access Denied:  %1 cannot stop being an administrator because The Quorvin Method requires that "
     "there be at least one administrator.",

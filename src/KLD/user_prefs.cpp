@@ -192,7 +192,7 @@ void UsysPrefsInfoGet(QWidget *form)
     }
 }
 
-void UsysPrefsSet(const QString &name1, const QVariant &value1, const QString &name2,
+bool UsysPrefsSet(const QString &name1, const QVariant &value1, const QString &name2,
                   const QVariant &value2, const QString &name3, const QVariant &value3)
 {
     auto &s = state();
@@ -216,9 +216,14 @@ void UsysPrefsSet(const QString &name1, const QVariant &value1, const QString &n
         assign(name2, value2);
         assign(name3, value3);
         rs.Update();
-    } catch (const RuntimeError &) {
+    } catch (const RuntimeError &e) {
+        rs.Close();
+        program_messages::show(QStringLiteral("Usys Prefs Set Error # %1 %2").arg(e.number()).arg(e.description()),
+                               true);
+        return false;
     }
     rs.Close();
+    return true;
 }
 
 void UsysPrefsFollowRename(const QString &oldName, const QString &newName)

@@ -13,7 +13,10 @@ namespace kld {
 QString UserInfoToForm(QWidget *form, const QString &mode);
 bool IsGrammarFinished(const QWidget *form);
 void UsysPrefsInfoGet(QWidget *form);
-void UsysPrefsSet(const QString &name1, const QVariant &value1, const QString &name2 = {},
+// Writes the named columns of the hand-over row (an unknown column is skipped). A row that cannot be
+// written is reported in the message box ("Usys Prefs Set Error # ...", waiting) and gives false:
+// the next program would otherwise take the earlier learner for this one.
+bool UsysPrefsSet(const QString &name1, const QVariant &value1, const QString &name2 = {},
                   const QVariant &value2 = {}, const QString &name3 = {}, const QVariant &value3 = {});
 // A user renamed: the hand-over row's names that held the old name take the new one, so that the
 // programs that look the learner up by name, and the next start, still find them.

@@ -84,7 +84,12 @@ Users::Users(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     Form_Load();
 }
 
-Users::~Users() = default;   // releases the User object
+Users::~Users()
+{
+    // The controls go after this body, and their focus moves as they do: the slot must not run on
+    // a form that is no longer a Users form.
+    disconnect(qApp, &QApplication::focusChanged, this, &Users::onFocusChanged);
+}
 
 void Users::createControls()
 {

@@ -160,13 +160,18 @@ void Users::DeleteUser()
     try {
         // The stored right decides, whatever the list shows: the only administrator stays.
         data::Recordset shown;
-        data::GetRS(QStringLiteral("SELECT IsAdmin FROM Users WHERE UserID = ?"), shown, {id.value_or(-1)});
+        data::GetRS(QStringLiteral("SELECT IsAdmin, (SELECT Count(UserID) FROM Users WHERE IsAdmin = 1) AS Admins "
+                                   "FROM Users WHERE UserID = ?"),
+                    shown, {id.value_or(-1)});
         const bool admin = shown.RecordCount() > 0 && shown.value(QStringLiteral("IsAdmin")).toInt() == 1;
-        if (admin && CountAdmins() < 2) {
+        if (admin && shown.value(QStringLiteral("Admins")).toInt() < 2) {
             tell(texts::DeleteRefused.forCode(learnerCode).arg(name));
             return;
         }
-    } catch (const RuntimeError &) {
+    } catch (const RuntimeError &e) {
+        // A guard that cannot be checked (the file busy or unreadable) refuses.
+        tell(texts::DeleteNotChecked.forCode(learnerCode).arg(name, e.description()));
+        return;
     }
     if (ask(question)) {
         try {

@@ -4,6 +4,8 @@
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
+#include "shared/data/connection.h"
+#include "shared/data/data_access.h"
 #include "show_message.h"
 #include "yeehaa.h"
 
@@ -23,6 +25,10 @@ void installMessageHandler()
 Yeehaa *Main(const QStringList &arguments)
 {
     if (arguments != QStringList{QString::fromLatin1(kArgument)})
+        return nullptr;
+    // Without the data file every read below would fail with a box of its own: GetConn says why,
+    // once, and the award is not shown.
+    if (!data::GetConn())
         return nullptr;
     try {
         {

@@ -524,8 +524,11 @@ bool WordDrop::UserFlag(const QString &mode, const QString &column)
         } else if (mode == QLatin1String("Set")) {
             rs[column] = -1;
             rs.Update();
+            result = true;
         }
-    } catch (const RuntimeError &) {
+    } catch (const RuntimeError &e) {
+        // A flag that cannot be read or kept is told: the help would otherwise come again unexplained.
+        ShowMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()), 0);
     }
     return result;
 }

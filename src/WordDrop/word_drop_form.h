@@ -127,6 +127,7 @@ private:
     void LoadLevelWords();
     void ReadLevelLabels();
     void SaveLevelProgress();
+    // "Get": the learner's flag column; "Set": sets it, true once stored. A failure is shown.
     bool UserFlag(const QString &mode, const QString &column);
     void PlayPrompt(const QString &english, const QString &spanish);
     void SayLevel();

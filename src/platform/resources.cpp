@@ -302,6 +302,16 @@ QString resourceBundlePath()
     return state.path;
 }
 
+static QString missingBundleSentence()
+{
+    return QStringLiteral("The program's resource file '%1' is missing or damaged.").arg(defaultResourceBundlePath());
+}
+
+QString resourceBundleProblem()
+{
+    return resourceBundlePath().isEmpty() ? missingBundleSentence() : QString();
+}
+
 bool hasResource(const QString &name)
 {
     BundleState &state = openedBundle();
@@ -319,6 +329,8 @@ QByteArray loadResource(const QString &name)
         if (!bytes.isNull())
             return bytes;
     }
+    if (state.path.isEmpty())
+        throw RuntimeError(err::ResourceNotFound, missingBundleSentence());
     throw RuntimeError(err::ResourceNotFound,
                        QStringLiteral("Resource with identifier '%1' not found").arg(name));
 }

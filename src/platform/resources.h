@@ -45,6 +45,9 @@ bool useResourceBundle(const QString &path);
 // The bundle in use (opening the default one when none is yet); empty when there is none.
 QString resourceBundlePath();
 
+// A sentence saying that the program's bundle is missing or damaged when no bundle is in use (every
+// resource is then missing); empty otherwise.
+QString resourceBundleProblem();
 bool hasResource(const QString &name);
 // The bytes of the named resource exactly as stored. A name that is not among the resources
 // raises RuntimeError(err::ResourceNotFound), run-time error 326.

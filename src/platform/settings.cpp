@@ -6,14 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QSysInfo>
-#include <QTextStream>
 #include <QtGlobal>
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -25,9 +24,9 @@ namespace kld::platform {
 
 namespace {
 
-const QString kPasswordKey = QStringLiteral("DataPassword");
-const QString kDevelopersKey = QStringLiteral("DeveloperComputerNames");
-const QString kDataKeyKey = QStringLiteral("DataKey");
+constexpr QByteArrayView kPasswordKey("DataPassword");
+constexpr QByteArrayView kDevelopersKey("DeveloperComputerNames");
+constexpr QByteArrayView kDataKeyKey("DataKey");
 
 constexpr qsizetype kMaxSettingsFileBytes = 64 * 1024;
 constexpr int kSaltBytes = 16;
@@ -57,16 +56,24 @@ InstallSettings problem(SettingsFileState state, const QString &sentence)
     return settings;
 }
 
-// Opens without waiting (a FIFO at the path would block every program), then insists on a regular
-// file that only its owner can read.
-InstallSettings readFileBytes(const QString &path, QByteArray &bytes)
+// Opens without waiting (a FIFO at the path would block every program) and never through a link,
+// then insists on a regular file that only its owner can read; its bytes go into buffer, which holds
+// length of them.
+InstallSettings readFileBytes(const QString &path, SecretBuffer &buffer, qsizetype &length)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    length = 0;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT)
             return problem(SettingsFileState::Missing,
                            QStringLiteral("The installation settings file '%1' is missing.").arg(path));
+        if (error == ELOOP)
+            return problem(SettingsFileState::Unreadable,
+                           QStringLiteral("The installation settings file '%1' is a link to another file; "
+                                          "it must be the course's own file.")
+                               .arg(path));
         return problem(SettingsFileState::Unreadable,
                        QStringLiteral("The installation settings file '%1' cannot be read: %2.")
                            .arg(path, systemError(error)));
@@ -79,17 +86,25 @@ InstallSettings readFileBytes(const QString &path, QByteArray &bytes)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return problem(SettingsFileState::Unreadable,
                        QStringLiteral("The installation settings file '%1' is not a regular file.").arg(path));
+    // A file linked in from elsewhere, or another user's, is not the course's to make private.
+    if ((st.st_mode & 077) != 0 && (st.st_nlink != 1 || st.st_uid != ::geteuid()))
+        return problem(SettingsFileState::Unreadable,
+                       QStringLiteral("The installation settings file '%1' can be read by other users and "
+                                      "is not this user's own file.")
+                           .arg(path));
     if ((st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 0700) != 0)
         return problem(SettingsFileState::Unreadable,
                        QStringLiteral("The installation settings file '%1' can be read by other users and "
                                       "cannot be made private: %2.")
                            .arg(path, systemError(errno)));
-    if (st.st_size > kMaxSettingsFileBytes)
+    const auto tooLarge = [&path] {
         return problem(SettingsFileState::Damaged,
                        QStringLiteral("The installation settings file '%1' is damaged: it is too large.").arg(path));
-    char buffer[4096];
+    };
+    if (st.st_size > kMaxSettingsFileBytes)
+        return tooLarge();
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer.data() + length, size_t(buffer.size() - length));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -98,72 +113,92 @@ InstallSettings readFileBytes(const QString &path, QByteArray &bytes)
                                .arg(path, systemError(errno)));
         if (n == 0)
             break;
-        bytes.append(buffer, n);
-        if (bytes.size() > kMaxSettingsFileBytes)
-            return problem(SettingsFileState::Damaged,
-                           QStringLiteral("The installation settings file '%1' is damaged: it is too large.")
-                               .arg(path));
+        length += n;
+        if (length > kMaxSettingsFileBytes)
+            return tooLarge();
     }
     InstallSettings ok;
     ok.fileState = SettingsFileState::Ok;
     return ok;
 }
 
-// "<salt hex>:<key hex>"; anything else leaves the key out (it is derived again).
-void parseDataKey(const QString &value, InstallSettings &settings)
+QByteArrayView trimmedView(QByteArrayView text)
 {
-    const QStringList parts = value.trimmed().split(QLatin1Char(':'));
-    if (parts.size() != 2)
-        return;
-    const auto fromHex = [](const QString &text, int bytes) {
-        const QByteArray latin = text.toLatin1();
-        for (const char c : latin) {
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                return QByteArray();
-        }
-        const QByteArray raw = QByteArray::fromHex(latin);
-        return raw.size() == bytes && latin.size() == 2 * bytes ? raw : QByteArray();
-    };
-    const QByteArray salt = fromHex(parts[0], kSaltBytes);
-    const QByteArray key = fromHex(parts[1], kKeyBytes);
-    if (!salt.isEmpty() && !key.isEmpty()) {
-        settings.dataKeySalt = salt;
-        settings.dataKey = key;
-    }
+    while (!text.isEmpty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text = text.sliced(1);
+    while (!text.isEmpty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.chop(1);
+    return text;
 }
 
-InstallSettings parseSettings(const QString &path, const QByteArray &bytes)
+// "<salt hex>:<key hex>"; anything else leaves the key out (it is derived again).
+void parseDataKey(QByteArrayView value, InstallSettings &settings)
+{
+    value = trimmedView(value);
+    const qsizetype colon = value.indexOf(':');
+    if (colon < 0 || value.sliced(colon + 1).contains(':'))
+        return;
+    const QByteArrayView saltDigits = value.first(colon);
+    const QByteArrayView keyDigits = value.sliced(colon + 1);
+    const auto allHex = [](QByteArrayView digits) {
+        return std::all_of(digits.begin(), digits.end(),
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    };
+    if (saltDigits.size() != 2 * kSaltBytes || keyDigits.size() != 2 * kKeyBytes || !allHex(saltDigits)
+        || !allHex(keyDigits))
+        return;
+    const Secret key = Secret::fromHex(keyDigits);
+    if (key.size() != kKeyBytes)
+        return;
+    settings.dataKeySalt = QByteArray::fromHex(saltDigits.toByteArray());
+    settings.dataKey = key;
+}
+
+// Whether the bytes are text: UTF-8 without a NUL. The decoded copy is wiped: it holds the secrets.
+bool isText(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    const bool valid = !decoder.hasError() && !text.contains(QChar(0));
+    wipe(text);
+    return valid;
+}
+
+InstallSettings parseSettings(const QString &path, QByteArrayView bytes)
 {
     const auto damaged = [&path](const QString &why) {
         return problem(SettingsFileState::Damaged,
                        QStringLiteral("The installation settings file '%1' is damaged: %2.").arg(path, why));
     };
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError() || text.contains(QChar(0)))
+    if (!isText(bytes))
         return damaged(QStringLiteral("it is not text"));
 
     InstallSettings settings;
     bool hasPassword = false;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(QLatin1Char('\r')))
+    qsizetype lineNumber = 0;
+    for (qsizetype start = 0; start <= bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line = bytes.sliced(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.endsWith('\r'))
             line.chop(1);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char('#')))
+        if (trimmedView(line).isEmpty() || trimmedView(line).startsWith('#'))
             continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
-        const QString value = line.mid(eq + 1);
+        const qsizetype eq = line.indexOf('=');
+        const QByteArrayView key = eq > 0 ? trimmedView(line.first(eq)) : QByteArrayView();
+        const QByteArrayView value = line.sliced(eq + 1);
         if (key == kPasswordKey && !hasPassword) {
-            settings.dataPassword = value;
+            settings.dataPassword = Secret(value);
             hasPassword = true;
         } else if (key == kDevelopersKey) {
-            settings.developerComputerNames = splitNames(value);
+            settings.developerComputerNames = splitNames(QString::fromUtf8(value));
         } else if (key == kDataKeyKey) {
             parseDataKey(value, settings);
         } else {
-            return damaged(QStringLiteral("line %1 is not a setting").arg(i + 1));
+            return damaged(QStringLiteral("line %1 is not a setting").arg(lineNumber));
         }
     }
     if (settings.dataPassword.isEmpty())
@@ -174,11 +209,13 @@ InstallSettings parseSettings(const QString &path, const QByteArray &bytes)
 
 InstallSettings readSettingsFile(const QString &path)
 {
-    QByteArray bytes;
-    InstallSettings read = readFileBytes(path, bytes);
+    // One byte more than the largest file, to tell a file that is too large.
+    SecretBuffer buffer(kMaxSettingsFileBytes + 1);
+    qsizetype length = 0;
+    InstallSettings read = readFileBytes(path, buffer, length);
     if (read.fileState != SettingsFileState::Ok)
         return read;
-    return parseSettings(path, bytes);
+    return parseSettings(path, QByteArrayView(buffer.data(), length));
 }
 
 // The file as this process last read or wrote it, for one course folder at a time.
@@ -198,7 +235,7 @@ SettingsCache &cache()
 InstallSettings withOverrides(InstallSettings settings)
 {
     if (qEnvironmentVariableIsSet(kDataPasswordVariable)) {
-        settings.dataPassword = qEnvironmentVariable(kDataPasswordVariable);
+        settings.dataPassword = Secret(qgetenv(kDataPasswordVariable));
         settings.passwordFromEnvironment = true;
     }
     if (qEnvironmentVariableIsSet(kDeveloperComputersVariable))
@@ -217,11 +254,6 @@ InstallSettings cachedSettings(bool reload)
         c.valid = true;
     }
     return withOverrides(c.settings);
-}
-
-QString errorOf(const QSaveFile &file)
-{
-    return QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
 }
 
 } // namespace
@@ -243,35 +275,41 @@ bool writeInstallSettings(const InstallSettings &settings, QString *error)
             *error = message;
         return false;
     };
-    const auto writable = [](const QString &value) {
-        return !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))
-            && !value.contains(QChar(0));
+    const auto oneLine = [](QByteArrayView value) {
+        return !value.contains('\n') && !value.contains('\r') && !value.contains('\0');
     };
-    if (settings.dataPassword.isEmpty() || !writable(settings.dataPassword)
-        || !writable(settings.developerComputerNames.join(QLatin1Char(','))))
+    const QByteArray names = settings.developerComputerNames.join(QLatin1Char(',')).toUtf8();
+    if (settings.dataPassword.isEmpty() || !oneLine(settings.dataPassword.view()) || !oneLine(names))
         return fail(QStringLiteral("The settings hold no password, or a value that is not one line."));
     const QString path = settingsFilePath();
     QString folderError;
     if (!makePrivatePath(QFileInfo(path).absolutePath(), &folderError))
         return fail(folderError);
-    if (QFileInfo(path).isSymLink())
-        QFile::remove(path);   // replaced, never written through
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return fail(errorOf(file));
-    // The temporary file is private before the password goes into it.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    out << "# Installation settings of the course. Keep this file private.\n";
-    out << kPasswordKey << '=' << settings.dataPassword << '\n';
-    out << kDevelopersKey << '=' << settings.developerComputerNames.join(QLatin1Char(',')) << '\n';
-    if (settings.dataKey.size() == kKeyBytes && settings.dataKeySalt.size() == kSaltBytes)
-        out << kDataKeyKey << '=' << settings.dataKeySalt.toHex() << ':' << settings.dataKey.toHex() << '\n';
-    out.flush();
-    if (!file.commit())
-        return fail(errorOf(file));
+
+    // The file's text is put together in protected memory: it holds the password and the key.
+    const bool withKey = settings.dataKey.size() == kKeyBytes && settings.dataKeySalt.size() == kSaltBytes;
+    const Secret keyDigits = withKey ? settings.dataKey.toHex() : Secret();
+    const QByteArray head = "# Installation settings of the course. Keep this file private.\n";
+    const QByteArray saltDigits = withKey ? settings.dataKeySalt.toHex() : QByteArray();
+    const QByteArrayView parts[] = {
+        head, kPasswordKey, "=", settings.dataPassword.view(), "\n", kDevelopersKey, "=", names, "\n",
+        withKey ? kDataKeyKey : QByteArrayView(), withKey ? "=" : "", saltDigits, withKey ? ":" : "",
+        keyDigits.view(), withKey ? "\n" : ""};
+    qsizetype total = 0;
+    for (const QByteArrayView part : parts)
+        total += part.size();
+    SecretBuffer text(total);
+    qsizetype at = 0;
+    for (const QByteArrayView part : parts) {
+        if (!part.isEmpty())
+            std::memcpy(text.data() + at, part.data(), size_t(part.size()));
+        at += part.size();
+    }
+    // Written to a private temporary name and renamed over the file (a link there is replaced,
+    // never written through).
+    QString writeError;
+    if (!replaceFile(path, QByteArray::fromRawData(text.data(), total), &writeError))
+        return fail(writeError);
 
     SettingsCache &c = cache();
     QMutexLocker lock(&c.mutex);

@@ -12,6 +12,8 @@
 //                                        the salt of the file it belongs to (see shared/data)
 // A file that has any other line, or no password, is damaged: the programs say so and the tools
 // leave it alone.
+#include "secret.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -30,10 +32,10 @@ enum class SettingsFileState {
 };
 
 struct InstallSettings {
-    QString dataPassword;                 // the data file's password (10 characters)
+    Secret dataPassword;                  // the data file's password (10 characters), UTF-8
     QStringList developerComputerNames;   // computers on which the players keep their logs
     QByteArray dataKeySalt;               // the salt of the data file the key was derived for
-    QByteArray dataKey;                   // the raw key of that file; empty until derived
+    Secret dataKey;                       // the raw key of that file; empty until derived
 
     SettingsFileState fileState = SettingsFileState::Missing;
     QString fileProblem;                  // a sentence naming the file and what is wrong with it
@@ -45,7 +47,8 @@ struct InstallSettings {
 
 // The settings file as read once by this process (again when the course folder changes), with the
 // environment overrides applied. The file is opened only when it is a regular file; one that others
-// may read is made private first, and refused when it cannot be.
+// may read is made private first, and refused when it cannot be. The password and the key are kept
+// in protected memory (secret.h), and the file's bytes are read into it.
 InstallSettings installSettings();
 
 // Reads the settings file again, for when another program may have rewritten it.

@@ -10,6 +10,8 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/widgets/published_caption.h"
+#include "shared/data/connection.h"
+#include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "support/scoped_env.h"
 
@@ -17,6 +19,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -176,16 +180,81 @@ TEST_F(AlphabetStart, AMissingDataFileIsReportedOnceThenTheMainProgram)
     EXPECT_EQ(mainProgramStarts(1), QStringList{QStringLiteral("[]")});
 }
 
-TEST_F(AlphabetStart, AMissingChartEndsTheProgram)
+// Without its chart (a bundle without it, no bundle at all, a disk that takes no file) the program
+// says what went wrong in its box, and ends.
+TEST_F(AlphabetStart, AMissingChartIsToldAndEndsTheProgram)
 {
     addLearner(7, QStringLiteral("Ann Lee"), 3);
     setLastUserName(QStringLiteral("Ann Lee"));
-    ASSERT_TRUE(platform::useResourceBundle(test::kAlphabetPlayerBundle)); // a bundle without charts
-    EXPECT_EQ(load(), nullptr);
+    const struct {
+        const char *what;
+        std::function<void()> spoil;
+        QString says;
+    } cases[] = {
+        {"a bundle without charts",
+         [] { ASSERT_TRUE(platform::useResourceBundle(test::kAlphabetPlayerBundle)); },
+         QStringLiteral("Error # 326 Resource with identifier")},
+        {"no bundle",
+         [this] { platform::useResourceBundle(course.path() + QStringLiteral("/SRC/KLDA.rcc")); },
+         QStringLiteral("Error # 326 The program's resource file")},
+        {"a file of random bytes for a bundle",
+         [this] {
+             const QString damaged = course.path() + QStringLiteral("/damaged.rcc");
+             QFile file(damaged);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(3000, '\x5a'));
+             file.close();
+             platform::useResourceBundle(damaged);
+         },
+         QStringLiteral("Error # 326 The program's resource file")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        forms::resetProgramEnded();
+        c.spoil();
+        EXPECT_EQ(load(), nullptr);
+        EXPECT_TRUE(forms::programEnded());
+        EXPECT_TRUE(forms::loadedForms().isEmpty());
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].text.startsWith(c.says)) << boxes[0].text.toStdString();
+        EXPECT_TRUE(systemBoxes.isEmpty());
+        test::unloadAll();
+    }
+}
+
+// A temporary folder that is a link elsewhere: said in the box, nothing there touched, and back to
+// the logon.
+TEST_F(AlphabetStart, ATemporaryFolderThatIsALinkIsToldAndNothingThereIsTouched)
+{
+    addLearner(7, QStringLiteral("Ann Lee"), 1);
+    setLastUserName(QStringLiteral("Ann Lee"));
+    const QString elsewhere = course.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile planted(elsewhere + QStringLiteral("/mytmp"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("theirs");
+    planted.close();
+    QDir(platform::tempFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, platform::tempFolder()));
+    EXPECT_EQ(alphabet::Main(), nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Error # 70 "))) << boxes[0].text.toStdString();
     EXPECT_TRUE(forms::programEnded());
-    EXPECT_TRUE(forms::loadedForms().isEmpty());
-    EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_TRUE(systemBoxes.isEmpty());
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{QStringLiteral("mytmp")});
+    EXPECT_EQ(mainProgramStarts(1), QStringList{QStringLiteral("[]")});
+}
+
+// A data file without the Users table: the reason is told, then back to the logon.
+TEST_F(AlphabetStart, AnUnreadableLearnerIsToldThenTheMainProgram)
+{
+    setLastUserName(QStringLiteral("Ann Lee"));
+    data::GetConn()->execute(QStringLiteral("DROP TABLE Users"));
+    EXPECT_EQ(alphabet::Main(), nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Users"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_EQ(mainProgramStarts(1), QStringList{QStringLiteral("[]")});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "conversation_fixture.h"
 
+#include "form_ops.h"
+
 #include "conversation_state.h"
 #include "requests.h"
 
@@ -81,6 +83,7 @@ void ConversationTest::SetUp()
     ASSERT_TRUE(work.isValid());
     DataFileTest::SetUp();
     conversation::state() = conversation::ConversationState();
+    conversation::forgetShownPictureFailures();
     forms::resetProgramEnded();
     ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLDC_BUNDLE)));
     platform::shutdownSound();

@@ -10,7 +10,11 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 
+#include "shared/forms/loaded_forms.h"
+
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,48 @@ TEST_F(FormOpsTest, AButtonPictureComesThroughTheProgramsOwnFileThenAPause)
     ASSERT_EQ(shownBoxes().size(), 1);
     EXPECT_TRUE(shownBoxes().first().startsWith(QStringLiteral("Error 326 Loading NoSuchPicture\r\n\r\n326  ")));
     EXPECT_EQ(shown(form.BtnRestart[2]), resourceImage(QStringLiteral("BtnNext")).convertToFormat(QImage::Format_RGB32));
+}
+
+// The same missing picture asked again shows no second box; another missing picture shows its own.
+TEST_F(FormOpsTest, APictureThatFailsForTheSameCauseShowsOneBox)
+{
+    LessonUnderTest form;
+    for (const char *name : {"NoSuchPicture", "NoSuchPicture", "NoOtherPicture", "NoSuchPicture"})
+        LoadControlPicture(form.BtnRestart[2], QString::fromLatin1(name));
+    ASSERT_EQ(shownBoxes().size(), 2);
+    EXPECT_TRUE(shownBoxes()[0].contains(QStringLiteral("Loading NoSuchPicture")));
+    EXPECT_TRUE(shownBoxes()[1].contains(QStringLiteral("Loading NoOtherPicture")));
+    EXPECT_FALSE(forms::programEnded()) << "a missing picture leaves the lesson going";
+}
+
+// A temporary folder that is a link elsewhere: nothing there is removed or written, one box tells
+// why (its own picture never passes through the refused folder) and the program ends.
+TEST_F(FormOpsTest, ARefusedTemporaryFolderShowsOneBoxAndEndsTheProgram)
+{
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath(QStringLiteral("mytemp"));
+    QFile planted(theirs);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("not the course's");
+    planted.close();
+    QDir(platform::tempFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), platform::tempFolder()));
+
+    LessonUnderTest form;
+    LoadControlPicture(form.BtnRestart[2], QStringLiteral("BtnNext"));
+    LoadControlPicture(form.BtnRestart[2], QStringLiteral("BtnPause"));
+    ASSERT_EQ(shownBoxes().size(), 1);
+    EXPECT_TRUE(shownBoxes().first().startsWith(QStringLiteral("Error 70 Loading BtnNext")));
+    EXPECT_TRUE(shownBoxes().first().contains(QStringLiteral("a link"))) << shownBoxes().first().toStdString();
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_TRUE(QFile::exists(theirs));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("mytemp")});
+
+    // The background neither removes nor writes there.
+    forms::resetProgramEnded();
+    LoadFormBackground(&form);
+    EXPECT_TRUE(QFile::exists(theirs));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("mytemp")});
 }
 
 TEST_F(FormOpsTest, APictureOfKldresIsLoadedOnlyWhenItWasWritten)

@@ -113,14 +113,20 @@ TEST_F(FrameTest, ASaveOnADeletedRowIsReportedAndTheFlowGoesOn)
     EXPECT_TRUE(shownBoxes().first().startsWith(QStringLiteral("Error # 3021 "))) << shownBoxes().first().toStdString();
 }
 
-TEST_F(FrameTest, AMissingDataFileIsReportedByGetConn)
+// One box says why, and the program ends: the reads that follow add no "3709" box of their own.
+TEST_F(FrameTest, AMissingDataFileIsReportedByGetConnOnceAndTheProgramEnds)
 {
+    installResourceProgram(); // the box's pause is heard
     QFile::remove(platform::dataFilePath());
     LessonUnderTest form;
     ReadLastUser(&form);
-    ASSERT_FALSE(shownBoxes().isEmpty());
+    LoadUserSettings(&form, QStringLiteral("Users"), QStringLiteral("Startup"));
+    SaveUserProgress(&form);
+    ASSERT_EQ(shownBoxes().size(), 1);
     EXPECT_TRUE(shownBoxes().first().startsWith(QStringLiteral("Error # ")));
     EXPECT_TRUE(shownBoxes().first().endsWith(QStringLiteral(" Procedure: GetConn"))) << shownBoxes().first().toStdString();
+    EXPECT_TRUE(systemMessages.isEmpty()) << systemMessages.join(u'\n').toStdString();
+    EXPECT_TRUE(forms::programEnded());
     EXPECT_EQ(state().UserID, 0);
 }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,24 @@ TEST_F(KldresTest, ALevelTextIsWrittenByteForByteWhateverTheCaseOfItsName)
     EXPECT_TRUE(written.contains("\xe1")) << "C7 holds an accented letter in Windows-1252";
     EXPECT_EQ(QDir(platform::tempFolder()).entryList(QDir::Files).join(u','), QStringLiteral("mytmp"))
         << "no temporary name is left behind";
+}
+
+// A temporary folder linked elsewhere: the request fails and nothing there is removed or written.
+TEST_F(KldresTest, ATemporaryFolderThatIsALinkIsNeitherWrittenNorEmptied)
+{
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath(QStringLiteral("mytmp"));
+    QFile planted(theirs);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("not the course's");
+    planted.close();
+    QDir(platform::tempFolder()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), platform::tempFolder()));
+    for (const char *request : {"Txt_C21", "Txt_C1", "Pic_ThumbUp_Small"}) {
+        EXPECT_EQ(serve(QString::fromLatin1(request)), 1) << request;
+        EXPECT_EQ(fileBytes(theirs), QByteArray("not the course's")) << request;
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("mytmp")});
+    }
 }
 
 TEST_F(KldresTest, ANameItLacksGivesStatusTwoAndRemovesAnEarlierFile)

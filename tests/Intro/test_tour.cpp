@@ -3,6 +3,7 @@
 #include "intro_fixture.h"
 #include "intro_program.h"
 #include "platform/resources.h"
+#include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 #include "tour_table.h"
@@ -65,6 +66,21 @@ protected:
 };
 
 } // namespace
+
+// Without its resource file the tour would be an empty, silent form: it says what is missing and
+// shows nothing.
+TEST_F(Tour, AMissingResourceFileIsToldAndNoFormShows)
+{
+    QStringList messages;
+    const auto previous = platform::setSystemMessageHandler(
+        [&messages](const QString &text, const QString &) { messages << text; });
+    platform::useResourceBundle(course.path() + QStringLiteral("/SRC/KLDI.rcc"));
+    EXPECT_EQ(load(QString::fromLatin1(intro::kTourEnglish)), nullptr);
+    platform::setSystemMessageHandler(previous);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The program's resource file '"))) << messages[0].toStdString();
+    EXPECT_TRUE(forms::loadedForms().isEmpty());
+}
 
 TEST_F(Tour, EnglishTourSpeaksEachStepAndLightsItsLine)
 {

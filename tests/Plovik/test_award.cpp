@@ -263,11 +263,9 @@ TEST_F(Award, AnUnreadableDataFileShowsItsErrorsAndNoAward)
     EXPECT_EQ(start(), nullptr);
     EXPECT_TRUE(forms::loadedForms().isEmpty());
     EXPECT_FALSE(platform::captionExists(kCertificate));
-    // GetConn and the reader while the older user class is created, then the class's own read.
-    ASSERT_EQ(shown.size(), 4);
+    // GetConn says why, once; no read after it adds a box of its own.
+    ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.at(0).text.endsWith(QStringLiteral(" Procedure: GetConn")));
-    EXPECT_TRUE(shown.at(1).text.startsWith(QStringLiteral("3709 ")));
-    EXPECT_TRUE(shown.at(3).text.startsWith(QStringLiteral("3709 ")));
     for (const test::ShownMessage &message : shown) {
         EXPECT_EQ(message.title, QStringLiteral("Dravel Services The Quorvin Method"));
         EXPECT_EQ(message.icon, int(QMessageBox::Warning)); // style 0

@@ -5,6 +5,8 @@
 #include "word_drop_state.h"
 
 #include "platform/form_timer.h"
+#include "shared/data/connection.h"
+#include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 
 #include <QApplication>
@@ -63,6 +65,22 @@ TEST_F(WordDropFlow, AFreshLearnerHearsTheLevelTheIntroductionAndTheFirstWordOnc
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(soundTrace().contains(QStringLiteral("$WORDDROP_INTRO")));
     EXPECT_EQ(soundTrace().value(0), QStringLiteral("$OKLETS"));
+}
+
+// The learner's row refuses the write: the game says that the mark was not kept.
+TEST_F(WordDropFlow, AHelpMarkThatCannotBeStoredIsTold)
+{
+    addLearner(7, QStringLiteral("Ann Lee"), 1);
+    handOver(7);
+    data::GetConn()->execute(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON Users "
+                                            "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+    answerBoxes({QMessageBox::Ok});
+    WordDrop *game = startAtFirstWord();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(soundTrace().contains(QStringLiteral("$WORDDROP_INTRO")));
+    ASSERT_EQ(boxTexts.size(), 1);
+    EXPECT_TRUE(boxTexts[0].contains(QStringLiteral("attempt to write a readonly database"))) << boxTexts[0].toStdString();
+    EXPECT_EQ(userColumn(7, QStringLiteral("WordDropHelpShown")).toInt(), 0);
 }
 
 TEST_F(WordDropFlow, TheSpanishInterfaceHearsTheTwinsAndTheSpanishNumber)

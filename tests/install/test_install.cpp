@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -193,9 +194,9 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
 
     // The settings hold a new password, readable by the owner only; the data file opens with it.
     qputenv(platform::kCourseDirVariable, QFile::encodeName(course));
-    const QString password = platform::installSettings().dataPassword;
+    const platform::Secret password = platform::installSettings().dataPassword;
     EXPECT_EQ(password.size(), 10);
-    EXPECT_NE(password, QStringLiteral("NotUsed123"));
+    EXPECT_NE(password.toText(), QStringLiteral("NotUsed123"));
     const QFile::Permissions access = QFile::permissions(platform::settingsFilePath());
     EXPECT_TRUE(access & QFile::ReadOwner);
     EXPECT_FALSE(access & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
@@ -292,7 +293,7 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     // Installing again keeps the data file and its password.
     const Finished second = install(QStringLiteral(KLD_BUILD_DIR));
     ASSERT_EQ(second.exitCode, 0) << second.output.toStdString();
-    EXPECT_EQ(platform::installSettings().dataPassword, password);
+    EXPECT_TRUE(platform::installSettings().dataPassword == password);
     {
         auto connection = data::Connection::open(platform::dataFilePath(), password);
         data::Recordset users;
@@ -314,6 +315,32 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
         EXPECT_FALSE(QFileInfo::exists(link)) << link.toStdString();
     }
+}
+
+// Installed under a umask that leaves folders open to the group, the course's folders still let
+// only their owner write, and the programs accept the course.
+TEST_F(Installation, FoldersAreTheOwnersWhateverTheUmask)
+{
+    const Finished installed =
+        run(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("umask 002 && exec \"$0\" --install \"$1\" --prefix \"$2\""),
+             QStringLiteral(KLD_CMAKE_COMMAND), QStringLiteral(KLD_BUILD_DIR), course},
+            environment);
+    ASSERT_EQ(installed.exitCode, 0) << installed.output.toStdString();
+    QStringList folders{course};
+    QDirIterator walk(course, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        folders << walk.next();
+    EXPECT_GT(folders.size(), 3);
+    for (const QString &folder : folders) {
+        const QFile::Permissions access = QFile::permissions(folder);
+        EXPECT_FALSE(access & (QFile::WriteGroup | QFile::WriteOther)) << folder.toStdString();
+        EXPECT_TRUE(access & QFile::ExeOwner) << folder.toStdString();
+    }
+    qputenv(platform::kCourseDirVariable, QFile::encodeName(course));
+    QString refused;
+    EXPECT_TRUE(platform::ensureTempFolder(&refused)) << refused.toStdString();
+    qunsetenv(platform::kCourseDirVariable);
 }
 
 TEST_F(Installation, EntriesQuoteTheirArgumentsCarryActionsAndKeepTheUsersOwnFiles)

@@ -7,6 +7,7 @@
 #include "platform/form_timer.h"
 #include "platform/paths.h"
 #include "platform/widgets/published_caption.h"
+#include "shared/data/connection.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
 #include "shared/forms/loaded_forms.h"
@@ -238,6 +239,23 @@ TEST_F(LogonScreen, APasswordThatDiffersOnlyInCaseAndBlanksLogsOn)
     EXPECT_EQ(prefs.value("UserID").toInt(), 100);
 }
 
+// The learner cannot be handed over to the next program (the data file refuses the write): the
+// failure is told and nothing goes on, so that no lesson is played or stored for the learner before.
+TEST_F(LogonScreen, AHandOverThatCannotBeWrittenIsToldAndTheProgramEnds)
+{
+    Logon *logon = start(7, QStringLiteral("José Pérez"));
+    ASSERT_NE(logon, nullptr);
+    data::GetConn()->execute(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON UsysPreferencesLocal "
+                                            "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+    answerBoxes({2});
+    typePassword(logon, QStringLiteral("Clave7"));
+    ASSERT_EQ(boxTexts.size(), 1);
+    EXPECT_TRUE(boxTexts[0].startsWith(QStringLiteral("Usys Prefs Set Error # "))) << boxTexts[0].toStdString();
+    EXPECT_TRUE(boxTexts[0].contains(QStringLiteral("readonly"))) << boxTexts[0].toStdString();
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_FALSE(logon->Apps->isVisibleTo(logon));
+}
+
 TEST_F(LogonScreen, SpanishLearnerGetsSpanishLessonsAndNoUsersButton)
 {
     Logon *logon = start(7, QStringLiteral("José Pérez"));
@@ -448,6 +466,35 @@ TEST_F(LessonPrograms, StartingAgainResetsOnlyTheLoggedOnLearner)
     for (const auto &c : columns)
         EXPECT_EQ(userColumn(7, c.column).toInt(), c.reset) << c.column;
     EXPECT_EQ(userColumn(100, "REZScore").toInt(), 400);   // the other learner keeps their progress
+}
+
+// A data file that refuses the write: the learner is told the reset failed, not to start again, and
+// neither the learner's row nor the hand-over mark changes.
+TEST_F(LessonPrograms, AResetThatCannotBeStoredSaysSoAndChangesNothing)
+{
+    finishCourse(7);
+    setPrefs(QStringLiteral("José Pérez"), 7);
+    {
+        data::Recordset prefs;
+        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
+        prefs["GrammarFinished"] = -1;
+        prefs.Update();
+    }
+    Logon *logon = logOnAsALearner(7, QStringLiteral("José Pérez"), QStringLiteral("Clave7"));
+    ASSERT_NE(logon, nullptr);
+    data::GetConn()->execute(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON Users "
+                                            "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+    answerBoxes({1, 0, 2});
+    clickPromptLine(logon);
+    ASSERT_EQ(boxTexts.size(), 3);
+    EXPECT_EQ(boxTexts[2], QStringLiteral("No se pudo reiniciar tu progreso, así que el curso queda como estaba."
+                                          "\r\n\r\nattempt to write a readonly database"));
+    EXPECT_TRUE(forms::programEnded());
+    data::Recordset prefs;
+    data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
+    EXPECT_EQ(prefs.value("GrammarFinished").toInt(), -1);
+    EXPECT_EQ(userColumn(7, "REZScore").toInt(), 400);
+    EXPECT_EQ(userColumn(7, "GrammarFinished").toInt(), -1);
 }
 
 TEST_F(LessonPrograms, DecliningBothQuestionsKeepsTheLessonChoice)

@@ -6,6 +6,7 @@
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
 #include "program_messages.h"
+#include "shared/data/connection.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
 #include "shared/forms/loaded_forms.h"
@@ -747,6 +748,28 @@ TEST_F(UsersForm, DeletingALearnerShowsTheNewestUserAndTheOnlyAdministratorStays
     shown.clear();
     users->BtnRestart_Click(3);
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// When the right cannot be read (the file busy, a column gone), the delete is refused with the
+// reason, and the user stays.
+TEST_F(UsersForm, ADeleteWhoseAdministratorCheckFailsIsRefused)
+{
+    addUser(101, QStringLiteral("Learner Two"), false, 1);
+    Users *users = open();
+    ASSERT_NE(users, nullptr);
+    pick(users->cUserName, QStringLiteral("Learner Two"));
+    // The table loses its IsAdmin column: the rows stay, and can still be read and deleted.
+    data::GetConn()->execute(QStringLiteral("CREATE TABLE Reduced AS SELECT UserID, FullName FROM Users; "
+                                            "DROP TABLE Users; ALTER TABLE Reduced RENAME TO Users;"));
+    answers = {true};
+    users->BtnRestart_Click(1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Learner Two cannot be deleted now: the course could not "
+                                                        "check that another administrator remains.")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("IsAdmin"))) << "the reason is told";
+    EXPECT_FALSE(row(101).isEmpty());
+    EXPECT_FALSE(row(100).isEmpty());
 }
 
 TEST_F(UsersForm, CancellingADeleteKeepsTheUser)

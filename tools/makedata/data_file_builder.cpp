@@ -240,7 +240,7 @@ bool makeCourseDataFile(const QString &dataDir, bool replace, QString *error,
     case platform::SettingsFileState::Ok:
         break;
     case platform::SettingsFileState::Missing:
-        settings.dataPassword = platform::generatePassword();
+        settings.dataPassword = platform::Secret::fromText(platform::generatePassword());
         break;
     case platform::SettingsFileState::Unreadable:
     case platform::SettingsFileState::Damaged:
@@ -257,7 +257,7 @@ bool makeCourseDataFile(const QString &dataDir, bool replace, QString *error,
         settings.dataKey = key.key;
         return platform::writeInstallSettings(settings, writeError);
     };
-    return buildDataFile(dataDir, platform::dataFilePath(), settings.dataPassword, options, error);
+    return buildDataFile(dataDir, platform::dataFilePath(), settings.dataPassword.toText(), options, error);
 }
 
 } // namespace kld::tools

@@ -16,12 +16,15 @@ namespace {
 
 Status writeTempFile(const QString &name)
 {
+    // Nothing is removed or written through a folder that is not the course's own.
+    if (!platform::ensureTempFolder())
+        return Failed;
     const QString path = platform::tempFilePath();
     if (!platform::hasResource(name)) {
         QFile::remove(path); // the caller must never read an earlier request's file as this one
         return NotHeld;
     }
-    if (platform::ensureTempFolder() && platform::replaceFile(path, platform::loadResource(name)))
+    if (platform::replaceFile(path, platform::loadResource(name)))
         return Served;
     QFile::remove(path);
     return Failed;

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace kld::data {
@@ -25,15 +26,17 @@ namespace {
 constexpr int kSaltBytes = 16;   // SQLCipher keeps its salt in the first 16 bytes of the file
 constexpr int kKeyBytes = 32;
 constexpr int kBusyTimeoutMs = 5000;
+constexpr qint64 kPageBytes = 4096;   // SQLCipher's page, the file's unit
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
 
 static_assert(crypto_pwhash_SALTBYTES == kSaltBytes);
 
 // The derived key of the last (password, salt) pair; one file per process in practice.
 struct KeyCache {
     QMutex mutex;
-    QByteArray passwordDigest;
+    platform::Secret passwordDigest;
     QByteArray salt;
-    QByteArray key;
+    platform::Secret key;
 };
 
 KeyCache &keyCache()
@@ -42,40 +45,38 @@ KeyCache &keyCache()
     return cache;
 }
 
-QByteArray digestOf(const QString &password)
+platform::Secret digestOf(const platform::Secret &password)
 {
-    const QByteArray utf8 = password.toUtf8();
-    QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
-    crypto_generichash(reinterpret_cast<unsigned char *>(digest.data()), digest.size(),
-                       reinterpret_cast<const unsigned char *>(utf8.constData()), utf8.size(),
+    platform::SecretBuffer digest(crypto_generichash_BYTES);
+    crypto_generichash(reinterpret_cast<unsigned char *>(digest.data()), size_t(digest.size()),
+                       reinterpret_cast<const unsigned char *>(password.data()), size_t(password.size()),
                        nullptr, 0);
-    return digest;
+    return digest.take(digest.size());
 }
 
 } // namespace
 
-QByteArray deriveKey(const QString &password, const QByteArray &salt)
+platform::Secret deriveKey(const platform::Secret &password, const QByteArray &salt)
 {
     KeyCache &cache = keyCache();
     QMutexLocker lock(&cache.mutex);
-    const QByteArray digest = digestOf(password);
+    if (sodium_init() < 0)
+        throw RuntimeError(err::DataFileUnavailable, QStringLiteral("The encryption library failed."));
+    const platform::Secret digest = digestOf(password);
     if (cache.salt == salt && cache.passwordDigest == digest)
         return cache.key;
 
-    if (sodium_init() < 0)
-        throw RuntimeError(err::DataFileUnavailable, QStringLiteral("The encryption library failed."));
-    const QByteArray utf8 = password.toUtf8();
-    QByteArray key(kKeyBytes, Qt::Uninitialized);
-    if (crypto_pwhash(reinterpret_cast<unsigned char *>(key.data()), key.size(), utf8.constData(),
-                      utf8.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
+    platform::SecretBuffer key(kKeyBytes);
+    if (crypto_pwhash(reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()), password.data(),
+                      size_t(password.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
                       crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                       crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         throw RuntimeError(err::DataFileUnavailable, QStringLiteral("Out of memory deriving the key."));
     cache.passwordDigest = digest;
     cache.salt = salt;
-    cache.key = key;
-    return key;
+    cache.key = key.take(key.size());
+    return cache.key;
 }
 
 namespace {
@@ -91,13 +92,23 @@ QString sqliteMessage(sqlite3 *db)
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
-// Keys the connection with the raw key (and, for a new file, the salt it is to store).
-void applyKey(sqlite3 *db, const QByteArray &key, const QByteArray &saltForNewFile)
+// Keys the connection with the raw key (and, for a new file, the salt it is to store). The key's
+// text is made in protected memory.
+void applyKey(sqlite3 *db, const platform::Secret &key, const QByteArray &saltForNewFile)
 {
-    QByteArray hex = "x'" + key.toHex() + saltForNewFile.toHex() + "'";
-    const int rc = sqlite3_key(db, hex.constData(), int(hex.size()));
-    sodium_memzero(hex.data(), hex.size());
-    if (rc != SQLITE_OK)
+    const platform::Secret keyDigits = key.toHex();
+    const QByteArray saltDigits = saltForNewFile.toHex();
+    platform::SecretBuffer text(keyDigits.size() + saltDigits.size() + 3);
+    char *at = text.data();
+    *at++ = 'x';
+    *at++ = '\'';
+    std::memcpy(at, keyDigits.data(), size_t(keyDigits.size()));
+    at += keyDigits.size();
+    if (!saltDigits.isEmpty())
+        std::memcpy(at, saltDigits.constData(), size_t(saltDigits.size()));
+    at += saltDigits.size();
+    *at = '\'';
+    if (sqlite3_key(db, text.data(), int(text.size())) != SQLITE_OK)
         throw RuntimeError(err::NotValidPassword);
 }
 
@@ -113,6 +124,22 @@ int countRow(void *count, int, char **values, char **)
     return 0;
 }
 
+// A file that cannot be read with the key. A data file of the course is encrypted in whole pages:
+// it never begins as a plain SQLite file does and its size is a whole number of pages. A file that
+// breaks either rule is no data file of the course, whatever the key; otherwise the key does not fit
+// (the stored-key refresh relies on telling that apart).
+RuntimeError unreadableWithKey(const QString &path)
+{
+    QFile file(path);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(kPlainHeader.size());
+    if (head == kPlainHeader || file.size() % kPageBytes != 0)
+        return RuntimeError(err::DataFileUnavailable,
+                            QStringLiteral("The file '%1' is not a data file of this course.").arg(path));
+    return RuntimeError(err::NotValidPassword);
+}
+
 // Reads the schema once: this is where a wrong key or a damaged file shows. An empty file would open
 // as an empty database; it is no data file.
 void verifyReadable(sqlite3 *db, const QString &path)
@@ -120,7 +147,7 @@ void verifyReadable(sqlite3 *db, const QString &path)
     int tables = 0;
     const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", countRow, &tables, nullptr);
     if (rc == SQLITE_NOTADB)
-        throw RuntimeError(err::NotValidPassword);
+        throw unreadableWithKey(path);
     if (rc != SQLITE_OK)
         throw RuntimeError(err::DataFileUnavailable, sqliteMessage(db));
     if (tables == 0)
@@ -189,12 +216,12 @@ int compareNames(const QString &a, const QString &b)
         .compare(b.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive);
 }
 
-std::shared_ptr<Connection> Connection::open(const QString &path, const QString &password)
+std::shared_ptr<Connection> Connection::open(const QString &path, const platform::Secret &password)
 {
     return openWithKey(path, deriveKey(password, readSalt(path)));
 }
 
-std::shared_ptr<Connection> Connection::openWithKey(const QString &path, const QByteArray &key)
+std::shared_ptr<Connection> Connection::openWithKey(const QString &path, const platform::Secret &key)
 {
     if (key.size() != kKeyBytes)
         throw RuntimeError(err::NotValidPassword);
@@ -215,7 +242,7 @@ std::shared_ptr<Connection> Connection::create(const QString &path, const QStrin
     if (sodium_init() < 0)
         throw RuntimeError(err::DataFileUnavailable, QStringLiteral("The encryption library failed."));
     randombytes_buf(salt.data(), salt.size());
-    const QByteArray key = deriveKey(password, salt);
+    const platform::Secret key = deriveKey(platform::Secret::fromText(password), salt);
     sqlite3 *db = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     std::shared_ptr<Connection> connection(new Connection(db, path));
     applyKey(db, key, salt);

@@ -4,6 +4,8 @@
 // The file is encrypted with a raw key derived from the installation password and the salt stored at
 // the start of the file. The derivation is slow on purpose, so an installation derives it once and
 // keeps it in its private settings (data_access.h); connections are keyed with the raw key.
+#include "platform/secret.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,7 +21,7 @@ inline constexpr const char *kNameCollation = "UNICODE_NOCASE";
 // The raw key of one data file and the salt (the file's first 16 bytes) it was derived with.
 struct DataFileKey {
     QByteArray salt;
-    QByteArray key;
+    platform::Secret key;
 };
 
 // The salt of an existing data file; throws platform::RuntimeError when the file is missing,
@@ -27,15 +29,16 @@ struct DataFileKey {
 QByteArray readSalt(const QString &path);
 
 // Derives a file's raw key from the password (Argon2id: about 0.2 s and 64 MiB). The last
-// derivation of the process is remembered, so asking again for the same pair costs nothing.
-QByteArray deriveKey(const QString &password, const QByteArray &salt);
+// derivation of the process is remembered, so asking again for the same pair costs nothing. The key,
+// like the password, stays in protected memory.
+platform::Secret deriveKey(const platform::Secret &password, const QByteArray &salt);
 
 class Connection {
 public:
     // Opens an existing data file with its raw key, or with the password (deriving the key). Throws
     // platform::RuntimeError when the file is missing or damaged, or the key does not fit it.
-    static std::shared_ptr<Connection> openWithKey(const QString &path, const QByteArray &key);
-    static std::shared_ptr<Connection> open(const QString &path, const QString &password);
+    static std::shared_ptr<Connection> openWithKey(const QString &path, const platform::Secret &key);
+    static std::shared_ptr<Connection> open(const QString &path, const platform::Secret &password);
     // Creates a new, empty data file (fails when the path exists); keyOut receives its raw key.
     static std::shared_ptr<Connection> create(const QString &path, const QString &password,
                                               DataFileKey *keyOut = nullptr);

@@ -17,7 +17,7 @@ bool keyFits(const InstallSettings &settings, const QByteArray &salt)
     return !settings.passwordFromEnvironment && settings.dataKeySalt == salt && !settings.dataKey.isEmpty();
 }
 
-std::shared_ptr<Connection> openWithStoredKey(const QString &path, const QByteArray &key)
+std::shared_ptr<Connection> openWithStoredKey(const QString &path, const platform::Secret &key)
 {
     try {
         return Connection::openWithKey(path, key);
@@ -29,7 +29,7 @@ std::shared_ptr<Connection> openWithStoredKey(const QString &path, const QByteAr
 }
 
 // Keeps the derived key for the next program; a failure to write costs only time.
-void storeKey(InstallSettings settings, const QByteArray &salt, const QByteArray &key)
+void storeKey(InstallSettings settings, const QByteArray &salt, const platform::Secret &key)
 {
     if (settings.passwordFromEnvironment || settings.fileState != platform::SettingsFileState::Ok)
         return;
@@ -48,7 +48,7 @@ std::shared_ptr<Connection> openDataFile(const QString &pathOrDefault)
         throw RuntimeError(platform::err::DataFileUnavailable, settings.fileProblem);
     // The kept key is tried first: a key that does not fit (the file was replaced since) is refused
     // by the file itself, and only then is the salt read and the key derived.
-    const QByteArray tried = settings.passwordFromEnvironment ? QByteArray() : settings.dataKey;
+    const platform::Secret tried = settings.passwordFromEnvironment ? platform::Secret() : settings.dataKey;
     if (!tried.isEmpty()) {
         if (auto connection = openWithStoredKey(path, tried))
             return connection;
@@ -63,7 +63,7 @@ std::shared_ptr<Connection> openDataFile(const QString &pathOrDefault)
                 return connection;
         }
     }
-    const QByteArray key = deriveKey(settings.dataPassword, salt);
+    const platform::Secret key = deriveKey(settings.dataPassword, salt);
     auto connection = Connection::openWithKey(path, key);
     storeKey(settings, salt, key);
     return connection;

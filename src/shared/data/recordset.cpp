@@ -245,11 +245,19 @@ void Recordset::Impl::writePending()
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     } else {
+        // Written only while each changed column still holds what this recordset read: a change
+        // another program made meanwhile (a score counted up) is reported, never overwritten unseen.
+        QStringList unchanged;
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+            unchanged << quoteIdentifier(columns[it.key()].origin) + QStringLiteral(" IS ?");
         for (QString &name : names)
             name += QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?")
-                  .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ? AND %3")
+                  .arg(quoteIdentifier(table), names.join(QStringLiteral(", ")),
+                       unchanged.join(QStringLiteral(" AND ")));
         values << rowIds[position];
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+            values << rows[position][it.key()];
     }
     Statement stmt(db(), sql);
     if (!stmt.ok())
@@ -258,7 +266,7 @@ void Recordset::Impl::writePending()
     if (sqlite3_step(stmt.get()) != SQLITE_DONE)
         throwQueryError(db());
     if (edit == Edit::Changing && sqlite3_changes(db()) == 0)
-        throw RuntimeError(err::RowNotFound);   // another program deleted the row meanwhile
+        throw RuntimeError(err::RowNotFound);   // another program changed or deleted the row meanwhile
 
     if (edit == Edit::Adding) {
         const qint64 rowId = sqlite3_last_insert_rowid(db());

@@ -59,6 +59,9 @@ public:
     FieldRef operator[](const QString &field) { return FieldRef(*this, field); }
 
     void AddNew();
+    // Writes the assigned fields. A changed row is written only while each assigned column still
+    // holds what was read: when another connection changed one meanwhile (or deleted the row), it
+    // throws RowNotFound and writes nothing, and the caller may read the row again and retry.
     void Update();
     void CancelUpdate();
     void Delete();

@@ -115,6 +115,24 @@ TEST_F(DataFileTest, UnusableFilesGiveTheGetConnMessageAndNoConnection)
              f.write(QByteArray(4096, 'x'));
          },
          QStringLiteral("Error # -2147217843 Not a valid password. Procedure: GetConn")},
+        {"a plain SQLite file",
+         [&] {
+             QFile::remove(path);
+             QProcess sqlite;
+             sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("CREATE TABLE Users(UserID);")});
+             sqlite.waitForFinished(10000);
+         },
+         QStringLiteral("Error # -2147467259 The file '%1' is not a data file of this course. Procedure: GetConn")
+             .arg(path)},
+        {"random bytes",
+         [&] {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             for (int i = 0; i < 5000; ++i)
+                 f.putChar(char((i * 7919 + 13) % 251));
+         },
+         QStringLiteral("Error # -2147467259 The file '%1' is not a data file of this course. Procedure: GetConn")
+             .arg(path)},
         {"empty file", [&] { QFile f(path); f.open(QIODevice::WriteOnly); },
          QStringLiteral("Error # -2147467259 Unrecognized database format '%1'. Procedure: GetConn").arg(path)},
     };
@@ -242,7 +260,7 @@ TEST_F(InstalledDataFile, TheKeptKeyOpensTheFileAndIsKeptOnFirstUseWhenMissing)
     // A data file replaced without its new key being kept: the stale key is noticed and replaced.
     QString error;
     ASSERT_TRUE(tools::buildDataFile(KLD_SOURCE_DATA_DIR, platform::dataFilePath(),
-                                     platform::installSettings().dataPassword, true, &error));
+                                     platform::installSettings().dataPassword.toText(), true, &error));
     EXPECT_TRUE(opens());
     EXPECT_NE(line(readSettings(), "DataKey"), key);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

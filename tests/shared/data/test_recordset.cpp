@@ -6,7 +6,10 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +289,72 @@ TEST_F(RecordsetTest, WritersOfDifferentColumnsOfOneRowLoseNothing)
     EXPECT_EQ(rs.value("REZScore").toInt(), 100);
     EXPECT_EQ(rs.value("WordDropLevelFinished").toInt(), 100);
     EXPECT_TRUE(systemMessages.isEmpty()) << systemMessages.join('\n').toStdString();
+}
+
+// A column another program changed since it was read is not overwritten with a stale result.
+TEST_F(RecordsetTest, AColumnChangedSinceItWasReadIsNotOverwritten)
+{
+    Recordset stale;
+    GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 1"), stale);
+    Recordset other;
+    GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 1"), other);
+    other["REZScore"] = 40;
+    other.Update();
+
+    stale["REZScore"] = 5;
+    EXPECT_EQ(expectError([&] { stale.Update(); }), platform::err::RowNotFound);
+    Recordset rs;
+    GetRS(QStringLiteral("SELECT REZScore FROM Users WHERE UserID = 1"), rs);
+    EXPECT_EQ(rs.value("REZScore").toInt(), 40);
+
+    // Read again, the same change goes through.
+    GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 1"), stale);
+    stale["REZScore"] = stale.value("REZScore").toInt() + 5;
+    stale.Update();
+    GetRS(QStringLiteral("SELECT REZScore FROM Users WHERE UserID = 1"), rs);
+    EXPECT_EQ(rs.value("REZScore").toInt(), 45);
+}
+
+// Eight writers count one column up 100 times each, on connections of their own: every count either
+// lands or is refused as a conflict, and a writer that reads again and retries loses none.
+TEST_F(RecordsetTest, EightWritersOfOneCounterLoseNoCount)
+{
+    {
+        Recordset rs;
+        GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 1"), rs);
+        rs["REZScore"] = 0;
+        rs.Update();
+    }
+    std::atomic<int> conflicts{0};
+    std::atomic<int> otherErrors{0};
+    const auto writer = [&] {
+        for (int i = 0; i < 100; ++i) {
+            for (;;) {
+                try {
+                    Recordset rs;
+                    GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 1"), rs);
+                    rs["REZScore"] = rs.value("REZScore").toInt() + 1;
+                    rs.Update();
+                    break;
+                } catch (const platform::RuntimeError &e) {
+                    ++(e.number() == platform::err::RowNotFound ? conflicts : otherErrors);
+                    if (e.number() != platform::err::RowNotFound)
+                        break;
+                }
+            }
+        }
+    };
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 8; ++i)
+        writers.emplace_back(writer);
+    for (std::thread &t : writers)
+        t.join();
+
+    Recordset rs;
+    GetRS(QStringLiteral("SELECT REZScore FROM Users WHERE UserID = 1"), rs);
+    EXPECT_EQ(otherErrors.load(), 0);
+    EXPECT_EQ(rs.value("REZScore").toInt(), 800);
+    std::printf("eight writers: 800 counts, %d conflicts seen and retried\n", conflicts.load());
 }
 
 TEST_F(RecordsetTest, ConnectionsCloseWithTheirRecordsets)
