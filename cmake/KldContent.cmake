@@ -12,7 +12,8 @@
 #
 # A list has one item a line; fields are separated by "|" and trimmed; blank lines and lines that
 # begin with "#" are skipped. Names hold no blanks and no "|"; they are stored in upper case, so two
-# names that differ only in case are one name (an error). Recordings are 16-bit mono PCM WAV.
+# names that differ only in case are one name (an error). Recordings are 16-bit mono PCM WAV. A name
+# "$<n>MS" is a pause: it must be a silence of n ms (programs wait it out without playing it).
 #
 #   say        | <NAME> | en|es | <words to say>            espeak-ng, voice en-us or es
 #   silence    | <NAME> | <ms>                             sox, 22050 Hz
@@ -167,6 +168,14 @@ function(kld_add_content target)
         _kld_content_fail("${where}" "the name ${name} is listed twice")
       endif()
       list(APPEND seen_names "${name}")
+      # The sound module waits out a name "$<n>MS" as n ms of silence, without reading it.
+      string(TOUPPER "${name}" upper_name)
+      if(upper_name MATCHES "^\\$([0-9]+)MS$")
+        set(pause_ms "${CMAKE_MATCH_1}")
+        if(NOT kind STREQUAL "silence" OR NOT rest MATCHES "^[ \t]*0*${pause_ms}[ \t]*$")
+          _kld_content_fail("${where}" "${name} must be a silence of ${pause_ms} ms")
+        endif()
+      endif()
 
       string(MAKE_C_IDENTIFIER "${name}" base)
       string(MD5 name_hash "${name}")
