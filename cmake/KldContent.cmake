@@ -44,6 +44,8 @@
 # line changes): a build with no change in the lists makes nothing, a changed line remakes its item
 # alone. Generated files stay in the build tree.
 #
+# kld_all_content builds every program's content (bundles and music) and nothing else of the programs.
+#
 #   kld_content_item_file(<target> <NAME> <variable>)
 #
 # sets <variable> to the file that the target's content makes for <NAME> (found without regard to
@@ -91,6 +93,14 @@ endfunction()
 
 function(_kld_content_fail where message)
   message(FATAL_ERROR "${where}: ${message}")
+endfunction()
+
+# Every program's content under one target, kld_all_content, which builds the content alone.
+function(_kld_content_collect content_target)
+  if(NOT TARGET kld_all_content)
+    add_custom_target(kld_all_content)
+  endif()
+  add_dependencies(kld_all_content ${content_target})
 endfunction()
 
 function(kld_add_content target)
@@ -313,6 +323,7 @@ function(kld_add_content target)
     VERBATIM)
   add_custom_target(${target}_content DEPENDS "${bundle}")
   add_dependencies(${target} ${target}_content)
+  _kld_content_collect(${target}_content)
   set_target_properties(${target} PROPERTIES
     KLD_CONTENT_BUNDLE "${bundle}"
     KLD_CONTENT_MANIFEST "${manifest_file}")
@@ -342,6 +353,7 @@ function(kld_add_music target)
     VERBATIM)
   add_custom_target(${target}_music DEPENDS "${output}")
   add_dependencies(${target} ${target}_music)
+  _kld_content_collect(${target}_music)
   set_target_properties(${target} PROPERTIES KLD_MUSIC_FILE "${output}")
   if(NOT ARG_NO_INSTALL)
     set(destination "${ARG_INSTALL_DESTINATION}")

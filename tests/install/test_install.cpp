@@ -6,6 +6,7 @@
 #include "shared/data/recordset.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -14,6 +15,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace kld;
 
@@ -110,6 +113,12 @@ Finished run(const QString &program, const QStringList &arguments, const QProces
             QString::fromLocal8Bit(process.readAll())};
 }
 
+bool isElf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\x7f" "ELF", 4);
+}
+
 bool isLinkTo(const QString &link, const QString &target)
 {
     const QFileInfo info(link);
@@ -133,10 +142,12 @@ protected:
         qunsetenv("KLD_DATA_PASSWORD");
     }
 
+    // As scripts/run.sh installs: stripped.
     Finished install(const QString &buildDir)
     {
         return run(QStringLiteral(KLD_CMAKE_COMMAND), {QStringLiteral("--install"), buildDir,
-                                                       QStringLiteral("--prefix"), course}, environment);
+                                                       QStringLiteral("--prefix"), course, QStringLiteral("--strip")},
+                   environment);
     }
 
     void expectValidEntry(const QString &path)
@@ -158,6 +169,27 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
 {
     const Finished first = install(QStringLiteral(KLD_BUILD_DIR));
     ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+
+    // Every installed program is stripped of its debug information; the folder's size is printed
+    // beside its aim.
+    qint64 folderBytes = 0;
+    int programs = 0;
+    QDirIterator files(course, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        folderBytes += file.size();
+        if (!file.isExecutable() || !isElf(file.filePath()))
+            continue;
+        ++programs;
+        const Finished sections = run(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), file.filePath()},
+                                      environment);
+        EXPECT_EQ(sections.exitCode, 0) << sections.output.toStdString();
+        EXPECT_FALSE(sections.output.contains(QLatin1String(".debug_info"))) << file.fileName().toStdString();
+    }
+    EXPECT_GE(programs, 10);
+    const double mib = double(folderBytes) / (1024.0 * 1024.0);
+    std::printf("[ figure ] installed course folder: %.1f MiB in all (aim: at most 170 MiB) %s\n", mib,
+                mib <= 170 ? "met" : "NOT MET");
 
     for (const char *program : {"SRC/KLD.lge", "SRC/KLDSetup.lge"})
         EXPECT_TRUE(QFileInfo(course + QLatin1Char('/') + QLatin1String(program)).isExecutable()) << program;
