@@ -1,11 +1,11 @@
 // bench_startup: the main program from its start to its logon window on the screen, beside a bare Qt
-// program that shows one empty window; and the word-drop game from its start to its splash and to
-// level 1's screen. Each program is started on the X display ($DISPLAY, Xvfb in
+// program that shows one empty window; the word-drop game from its start to its splash and to
+// level 1's screen; and the award and the diploma to their first window, beside the same bare program. Each program is started on the X display ($DISPLAY, Xvfb in
 // scripts/benchmarks.sh) and killed the moment its first window is on the screen, mapped and drawn
 // (bench_window.h); its CPU time (user + system) and peak memory (max RSS) come from the kernel's
 // account of the child (wait4).
-// Aims: at most 2 times the bare program's CPU time and 1.5 times its peak memory; the game's splash
-// within 400 ms. Prints; never fails.
+// Aims: at most 2 times the bare program's CPU time and 1.5 times its peak memory (the main program,
+// the award and the diploma); the game's splash within 400 ms. Prints; never fails.
 //
 // Level 1's screen is timed by the sound trace: the short pause that follows it once its words are
 // laid out. The game reaches it through timer steps of 100, 1000 and 2500 ms, which are left out of
@@ -17,6 +17,7 @@
 #include "platform/captions.h"
 #include "platform/paths.h"
 #include "platform/sound.h"
+#include "shared/data/data_access.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,11 +59,11 @@ struct Sample {
 };
 
 // Runs the program until its first window is drawn; `check` then says whether it is the window meant.
-bool runOnce(Display *display, const std::string &program, const std::vector<std::string> &environment,
+bool runOnce(Display *display, const std::vector<std::string> &command, const std::vector<std::string> &environment,
              Sample &sample, const std::function<bool()> &check = {})
 {
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = kld::bench::spawn({program}, environment);
+    const pid_t pid = kld::bench::spawn(command, environment);
     if (pid == 0)
         return false;
     bool shown = kld::bench::waitForWindow(display, pid, 30000);
@@ -166,6 +167,56 @@ std::string installGame(const QString &courseFolder)
     return (programs + QStringLiteral("/KLDWD.lge")).toStdString();
 }
 
+// The award and the diploma with their bundles and music, copied into the course's SRC/ as the
+// installation puts them there. False when a copy failed.
+bool installCertificates(const QString &courseFolder)
+{
+    const QString programs = QDir(courseFolder).filePath(QStringLiteral("SRC"));
+    QDir().mkpath(programs);
+    for (const QString &file : QStringLiteral(KLD_BENCH_CERTIFICATE_FILES).split(u'|')) {
+        const QString copy = programs + u'/' + QFileInfo(file).fileName();
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy)) {
+            std::fprintf(stderr, "cannot copy %s into the course\n", qPrintable(file));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The course's administrator has finished the drill's last level, so that the diploma is shown. The
+// data file is opened in a child of its own: the key's derivation would otherwise raise this
+// process's peak memory, which the programs it starts inherit in their figures.
+bool finishDrill(const QString &courseFolder)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        qputenv(kld::platform::kCourseDirVariable, courseFolder.toUtf8());
+        kld::data::Recordset users;
+        kld::data::GetRS(QStringLiteral("SELECT * FROM Users WHERE IsAdmin = 1"), users);
+        if (users.RecordCount() == 0)
+            _exit(1);
+        users[QStringLiteral("REZLastLevelFinished")] = 80;
+        users.Update();
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A program's CPU time and peak memory to its first window against the bare window's, with the aims.
+void printAgainstBare(const char *name, const Figures &f, const Figures &bare)
+{
+    std::printf("  %-26s CPU %6.1f ms, peak memory %6.1f MiB, %6.1f ms wall%s\n", name, f.cpuMs, f.peakMiB,
+                f.toWindowMs, f.failures ? " (some runs showed no window)" : "");
+    if (bare.cpuMs <= 0 || bare.peakMiB <= 0)
+        return;
+    const double cpu = f.cpuMs / bare.cpuMs;
+    const double memory = f.peakMiB / bare.peakMiB;
+    std::printf("    CPU ratio %.2f (aim: at most %.1f) %s; peak memory ratio %.2f (aim: at most %.1f) %s\n", cpu,
+                kCpuAim, cpu <= kCpuAim ? "met" : "NOT MET", memory, kMemoryAim, memory <= kMemoryAim ? "met" : "NOT MET");
+}
+
 // Waits until the sound trace holds the line (the game has played that recording).
 bool traceHolds(const QString &traceFile, const QByteArray &line, int boundMs)
 {
@@ -222,20 +273,29 @@ int main(int argc, char **argv)
     const std::string gameProgram = installGame(course.path());
     const auto levelScreenShown = [&trace] { return traceHolds(trace, "$15MS", 30000); };
 
-    std::vector<Sample> mainSamples, bareSamples, gameSamples;
-    int mainFailures = 0, bareFailures = 0, gameFailures = 0;
+    const bool certificates = installCertificates(course.path()) && finishDrill(course.path());
+    const QString programs = QDir(course.path()).filePath(QStringLiteral("SRC"));
+    const std::vector<std::string> award = {(programs + QStringLiteral("/Plovik.lge")).toStdString(), "KLDPlovik"};
+    const std::vector<std::string> diploma = {(programs + QStringLiteral("/Diploma.lge")).toStdString()};
+
+    std::vector<Sample> mainSamples, bareSamples, gameSamples, awardSamples, diplomaSamples;
+    int mainFailures = 0, bareFailures = 0, gameFailures = 0, awardFailures = 0, diplomaFailures = 0;
     for (int round = 0; round < kRounds + 1; ++round) {
-        Sample main, bare, game;
-        const bool mainShown = runOnce(display, KLD_BENCH_MAIN_PROGRAM, environment, main, logonCaptionAppears);
-        const bool bareShown = runOnce(display, KLD_BENCH_BARE_WINDOW, environment, bare);
+        Sample main, bare, game, awardSample, diplomaSample;
+        const bool mainShown = runOnce(display, {KLD_BENCH_MAIN_PROGRAM}, environment, main, logonCaptionAppears);
+        const bool bareShown = runOnce(display, {KLD_BENCH_BARE_WINDOW}, environment, bare);
         QFile::remove(trace);
         const bool gameShown = !gameProgram.empty()
-                               && runOnce(display, gameProgram, gameEnvironment, game, levelScreenShown);
+                               && runOnce(display, {gameProgram}, gameEnvironment, game, levelScreenShown);
+        const bool awardShown = certificates && runOnce(display, award, environment, awardSample);
+        const bool diplomaShown = certificates && runOnce(display, diploma, environment, diplomaSample);
         if (round == 0)
             continue;   // warm-up: libraries and fonts into the page cache
         mainShown ? mainSamples.push_back(main) : void(++mainFailures);
         bareShown ? bareSamples.push_back(bare) : void(++bareFailures);
         gameShown ? gameSamples.push_back(game) : void(++gameFailures);
+        awardShown ? awardSamples.push_back(awardSample) : void(++awardFailures);
+        diplomaShown ? diplomaSamples.push_back(diplomaSample) : void(++diplomaFailures);
     }
     XCloseDisplay(display);
 
@@ -259,5 +319,7 @@ int main(int argc, char **argv)
         std::printf("  peak memory ratio %.2f (aim: at most %.1f) %s\n", memory, kMemoryAim,
                     memory <= kMemoryAim ? "met" : "NOT MET");
     }
+    printAgainstBare("award to its window:", summarise(awardSamples, awardFailures), b);
+    printAgainstBare("diploma to its window:", summarise(diplomaSamples, diplomaFailures), b);
     return 0;
 }

@@ -1,8 +1,10 @@
 // bench_word_drop_drag: the word-drop game's own drag and drop, offscreen. A word is pressed and
 // moved 1,000 times about the form; each move is timed with the paint it causes (median and 99th
-// percentile; aims under 2 ms and 8 ms). Then, with the real picture player KLDP, the time from the
-// "WordDropped" step to the next word's picture painted in the picture box (aim: 150 ms or less),
-// over the ten words of a level, beside the picture player's own start to exit for the same words.
+// percentile; aims under 2 ms and 8 ms). Then, with the real picture player KLDP, the time from a
+// right drop to the next word's picture painted, the game's timers running and the sound played in
+// real time (aim: the 500 ms timer and the 15 ms pause, plus 20 ms), for the first words of a level;
+// and for the rest, the time from the "WordDropped" step to the next picture (aim: 150 ms or less),
+// beside the picture player's own start to exit for the same words.
 // The number of widget paints during the moves shows that each move's paint is in its time.
 // Prints; never fails.
 #include "data_file_builder.h"
@@ -15,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 #include "shared/data/data_access.h"
 
 #include <QApplication>
@@ -39,6 +42,8 @@ constexpr int kMoves = 1000;
 constexpr double kMedianAimMs = 2.0;
 constexpr double kP99AimMs = 8.0;
 constexpr double kPictureAimMs = 150.0;
+constexpr int kLiveWords = 4;
+constexpr double kDropTimerAndPauseMs = 515.0; // the "WordDropped" timer's 500 ms and the "$15MS" pause
 
 double percentile(std::vector<double> values, double p)
 {
@@ -195,10 +200,37 @@ int main(int argc, char **argv)
     std::printf("  median %6.3f ms (aim: under %.0f ms) %s\n", median, kMedianAimMs, median < kMedianAimMs ? "met" : "NOT MET");
     std::printf("  99th percentile %6.3f ms (aim: under %.0f ms) %s\n", p99, kP99AimMs, p99 < kP99AimMs ? "met" : "NOT MET");
 
-    // From the right drop's "WordDropped" step to the next picture painted.
+    // From the right drop to the next picture painted, the game's own timer running and the sound
+    // played in real time (SDL's dummy driver), for the first words; the rest of the level below.
     PaintWatch watch(game->Pic);
+    kld::platform::shutdownSound(); // the driver is read again at the next sound
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    game->Timer1->setEnabled(true);
+    std::vector<double> live;
+    for (int i = 1; i <= kLiveWords; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        game->Pic_DragDrop(rightLabel(game));
+        const double dropMs = clock.nsecsElapsed() / 1e6;
+        watch.arm(); // after the drop's own thumb picture
+        while (watch.ms() < 0 && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (watch.ms() >= 0)
+            live.push_back(dropMs + watch.ms());
+    }
+    game->Timer1->setEnabled(false);
+    const double liveMedian = percentile(live, 0.5);
+    std::printf("A right drop to the next picture on screen, the game's timers and real-time sound, %zu words:\n",
+                live.size());
+    std::printf("  median %6.1f ms, slowest %6.1f ms (aim: the %.0f ms timer and pause, plus 20 ms: %.0f ms) %s\n",
+                liveMedian, percentile(live, 1.0), kDropTimerAndPauseMs, kDropTimerAndPauseMs + 20,
+                !live.empty() && liveMedian <= kDropTimerAndPauseMs + 20 ? "met" : "NOT MET");
+    kld::platform::shutdownSound();
+    qputenv("SDL_AUDIODRIVER", "disk");
+
+    // From the right drop's "WordDropped" step to the next picture painted.
     std::vector<double> pictures;
-    for (int i = 1; i < 10; ++i) {
+    for (int i = 1 + kLiveWords; i < 10; ++i) {
         game->Pic_DragDrop(rightLabel(game));
         watch.arm();
         game->Timer1_Timer(); // WordDropped: the next word, its picture from KLDP

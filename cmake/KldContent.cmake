@@ -12,7 +12,8 @@
 #
 # A list has one item a line; fields are separated by "|" and trimmed; blank lines and lines that
 # begin with "#" are skipped. Names hold no blanks and no "|"; they are stored in upper case, so two
-# names that differ only in case are one name (an error). Recordings are 16-bit mono PCM WAV.
+# names that differ only in case are one name (an error). Recordings are 16-bit mono PCM WAV. A name
+# "$<n>MS" is a pause: it must be a silence of n ms (programs wait it out without playing it).
 #
 #   say        | <NAME> | en|es | <words to say>            espeak-ng, voice en-us or es
 #   silence    | <NAME> | <ms>                             sox, 22050 Hz
@@ -42,6 +43,8 @@
 # reads only its own line (written at configure time into a file that is rewritten only when the
 # line changes): a build with no change in the lists makes nothing, a changed line remakes its item
 # alone. Generated files stay in the build tree.
+#
+# kld_all_content builds every program's content (bundles and music) and nothing else of the programs.
 #
 #   kld_content_item_file(<target> <NAME> <variable>)
 #
@@ -90,6 +93,14 @@ endfunction()
 
 function(_kld_content_fail where message)
   message(FATAL_ERROR "${where}: ${message}")
+endfunction()
+
+# Every program's content under one target, kld_all_content, which builds the content alone.
+function(_kld_content_collect content_target)
+  if(NOT TARGET kld_all_content)
+    add_custom_target(kld_all_content)
+  endif()
+  add_dependencies(kld_all_content ${content_target})
 endfunction()
 
 function(kld_add_content target)
@@ -167,6 +178,14 @@ function(kld_add_content target)
         _kld_content_fail("${where}" "the name ${name} is listed twice")
       endif()
       list(APPEND seen_names "${name}")
+      # The sound module waits out a name "$<n>MS" as n ms of silence, without reading it.
+      string(TOUPPER "${name}" upper_name)
+      if(upper_name MATCHES "^\\$([0-9]+)MS$")
+        set(pause_ms "${CMAKE_MATCH_1}")
+        if(NOT kind STREQUAL "silence" OR NOT rest MATCHES "^[ \t]*0*${pause_ms}[ \t]*$")
+          _kld_content_fail("${where}" "${name} must be a silence of ${pause_ms} ms")
+        endif()
+      endif()
 
       string(MAKE_C_IDENTIFIER "${name}" base)
       string(MD5 name_hash "${name}")
@@ -304,6 +323,7 @@ function(kld_add_content target)
     VERBATIM)
   add_custom_target(${target}_content DEPENDS "${bundle}")
   add_dependencies(${target} ${target}_content)
+  _kld_content_collect(${target}_content)
   set_target_properties(${target} PROPERTIES
     KLD_CONTENT_BUNDLE "${bundle}"
     KLD_CONTENT_MANIFEST "${manifest_file}")
@@ -335,6 +355,7 @@ function(kld_add_music target)
     VERBATIM)
   add_custom_target(${target}_music DEPENDS "${output}")
   add_dependencies(${target} ${target}_music)
+  _kld_content_collect(${target}_music)
   set_target_properties(${target} PROPERTIES KLD_MUSIC_FILE "${output}")
   if(NOT ARG_NO_INSTALL)
     set(destination "${ARG_INSTALL_DESTINATION}")

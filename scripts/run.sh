@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake --preset default
+# A learner's build: the programs and their content, without the tests and benchmarks.
+cmake --preset default -DKLD_BUILD_TESTS=OFF -DKLD_BUILD_BENCHMARKS=OFF
 cmake --build --preset default --parallel "$(nproc)"
 
 course=${KLD_COURSE_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/kld}
@@ -17,7 +18,8 @@ export KLD_COURSE_DIR=$course
 cmake -DKLD_COURSE_FOLDER="$course" -P cmake/KldCourseGuard.cmake   # a new, empty or course folder only
 mkdir -p "$course"
 chmod 700 "$course"
-cmake --install build --prefix "$course" >/dev/null
+# Stripped: the course folder holds no debug information.
+cmake --install build --prefix "$course" --strip >/dev/null
 
 # Status 1: the course has no administrator yet, and the set-up names one; status 2: the data file
 # or the settings cannot be read, and kld-makedata has said why.

@@ -9,7 +9,9 @@
 #include "shared/forms/loaded_forms.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,12 +24,26 @@ QString musicPath()
     return platform::programPath(QStringLiteral("Plovik.wav"));
 }
 
-QPixmap loadResourcePicture(const QString &name)
+QPixmap loadResourcePicture(const QString &name, const QSize &shownSize)
 {
-    QPixmap picture;
-    if (!picture.loadFromData(platform::loadResource(name)))
+    QByteArray bytes = platform::loadResource(name);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    // A picture larger than its place is decoded at the place's size (JPEG decodes scaled for
+    // almost nothing), never whole and then shrunk.
+    const QSize stored = reader.size();
+    if (shownSize.isValid() && stored.isValid() && stored.width() > shownSize.width()
+        && stored.height() > shownSize.height())
+        reader.setScaledSize(shownSize);
+    const QImage image = reader.read();
+    if (image.isNull())
         throw platform::RuntimeError(platform::err::InvalidPicture);
-    return picture;
+    return QPixmap::fromImage(image);
+}
+
+QSize pixelSize(const QWidget *place)
+{
+    return place->size() * place->devicePixelRatioF();
 }
 
 int runCertificateProgram(int &argc, char **argv, const QString &name, const std::function<bool()> &start)

@@ -29,8 +29,12 @@ inline constexpr int kEndTimerInterval = 30000;
 QString musicPath();
 
 // A picture of the program's resources, read from the bytes in memory: RuntimeError 326 when there
-// is no resource of that name, 481 when its bytes are not a picture.
-QPixmap loadResourcePicture(const QString &name);
+// is no resource of that name, 481 when its bytes are not a picture. With a shown size (device
+// pixels), a larger picture is decoded at that size, as the place that stretches it shows it.
+QPixmap loadResourcePicture(const QString &name, const QSize &shownSize = {});
+
+// The device pixels a widget covers on the screen.
+QSize pixelSize(const QWidget *place);
 
 // A certificate program's main(): makes the application, lets start() load and show the certificate
 // (false: the program ends at once), runs until the program ends, and unloads what is still loaded
@@ -56,6 +60,7 @@ public:
 
     int endTimerCount() const { return m_endTimerCount; }
     bool musicPlaying() const { return m_music.isPlaying(); }
+    const QPixmap &background() const { return m_background; }
 
     platform::FormTimer *Timer1;
     std::array<QLabel *, 2> LabOK{};

@@ -122,7 +122,7 @@ void FrmDiploma::LoadDiplomaPicture()
     const qint32 code = state().LearnerCode;
     const QString name = QString::fromLatin1(code == 1 || code == 2 ? res::DiplomaEnglish : res::DiplomaSpanish);
     try {
-        FormPic->setPixmap(certificate::loadResourcePicture(name));
+        FormPic->setPixmap(certificate::loadResourcePicture(name, certificate::pixelSize(FormPic)));
     } catch (const platform::RuntimeError &e) {
         ShowMBoxMessage(text(texts::ProblemLoading) + name
                         + QStringLiteral("\r\n\r\n%1  %2").arg(e.number()).arg(e.description()));

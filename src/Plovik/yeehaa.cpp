@@ -22,10 +22,10 @@ namespace kld::award {
 namespace {
 
 // A picture the award lacks leaves its place empty.
-QPixmap resourcePicture(const char *name)
+QPixmap resourcePicture(const char *name, const QSize &shownSize = {})
 {
     try {
-        return certificate::loadResourcePicture(QString::fromLatin1(name));
+        return certificate::loadResourcePicture(QString::fromLatin1(name), shownSize);
     } catch (const platform::RuntimeError &) {
         return {};
     }
@@ -40,7 +40,7 @@ Yeehaa::Yeehaa(QWidget *parent)
     setObjectName(QStringLiteral("Yeehaa"));
     using certificate::addDataLabel;
     using certificate::certificateFont;
-    setBackground(resourcePicture(res::AwardPicture));
+    setBackground(resourcePicture(res::AwardPicture, certificate::pixelSize(this)));
 
     const QColor ink(0x2e, 0x20, 0x0c);
     Student = addDataLabel(this, QStringLiteral("Student"), certificateFont(QStringLiteral("Kunstler Script"), 48, true),

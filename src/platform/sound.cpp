@@ -9,9 +9,15 @@
 
 #include "sdl_audio_library.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,13 +44,7 @@ bool g_exitHookSet = false;
 // Counts the audio subsystem's starts: a device of an earlier start was closed with it.
 quint64 g_audioGeneration = 0;
 
-void quitAudioAtExit()
-{
-    if (g_audioStarted) {
-        sdl().QuitSubSystem(SDL_INIT_AUDIO);
-        g_audioStarted = false;
-    }
-}
+void leaveSoundAtExit();
 
 // Starts SDL's audio subsystem; the caller holds the lock. A failure is not remembered: the next
 // call tries again (it costs a millisecond or so when there is no device).
@@ -64,7 +64,7 @@ bool startAudio()
     ++g_audioGeneration;
     if (!g_exitHookSet) {
         g_exitHookSet = true;
-        std::atexit(quitAudioAtExit);
+        std::atexit(leaveSoundAtExit);
     }
     return true;
 }
@@ -89,96 +89,207 @@ int bytesPerSecond(const SDL_AudioSpec &spec)
     return spec.freq * spec.channels * int(SDL_AUDIO_BITSIZE(spec.format) / 8);
 }
 
-// One play request: one or more recordings played one after the other on one device, opened for
-// the first and reopened only when a later recording has another sample format. Closing waits for
-// the device to play out what it holds.
-class PlaySession {
-public:
-    PlaySession() = default;
-    PlaySession(const PlaySession &) = delete;
-    PlaySession &operator=(const PlaySession &) = delete;
-    ~PlaySession() { finish(); }
+using Clock = std::chrono::steady_clock;
 
-    // Plays one WAV image to the end of SDL's queue; traceName (when not empty) goes to the sound
-    // trace once the recording is about to play.
-    bool play(const QByteArray &wavBytes, const QString &traceName)
+Clock::duration playingTime(Uint64 bytes, int rate)
+{
+    return std::chrono::microseconds(bytes * 1000000u / Uint64(std::max(1, rate)));
+}
+
+// The process's output device: opened for the first recording, kept while the recordings keep its
+// sample format, closed only by shutdownSound() (or by a recording of another format). Its own
+// thread takes the samples through fill(). After a recording it hands out a tail of silence, so
+// that SDL's conversion and the driver's buffer let the last samples through, and then waits for
+// the next recording: an idle device gives the driver nothing (the disk driver without delay would
+// otherwise write silence as fast as it can).
+class Output {
+public:
+    // Opens the device for recordings of this format, unless it is open for them already.
+    bool ready(const SDL_AudioSpec &spec)
     {
-        if (!startAudio() || wavBytes.isEmpty())
-            return false;
-        SDL_AudioSpec spec;
-        Uint8 *buffer = nullptr;
-        Uint32 length = 0;
-        SDL_RWops *source = sdl().RWFromConstMem(wavBytes.constData(), int(wavBytes.size()));
-        if (!source || !sdl().LoadWAV_RW(source, 1, &spec, &buffer, &length))
-            return false;
-        const bool played = playSamples(spec, buffer, length, traceName);
-        sdl().FreeWAV(buffer);
-        return played;
+        if (m_device != 0 && (m_generation != g_audioGeneration || !sameFormat(spec, m_format)))
+            close();
+        return m_device != 0 || open(spec);
     }
 
-    // Lets the device play what it still holds, then closes it: SDL's audio thread waits two
-    // device buffers after the queue's last samples before it ends, so that they are heard.
-    void finish()
+    // Plays the samples (the caller holds the sound lock) and returns when their end has been
+    // played: when the device took the last of them, plus the time they take to sound.
+    bool play(const SDL_AudioSpec &spec, const Uint8 *samples, Uint32 length)
+    {
+        if (!ready(spec))
+            return false;
+        if (length == 0)
+            return true;
+        const int rate = bytesPerSecond(spec);
+        std::unique_lock lock(m_mutex);
+        m_samples = samples;
+        m_length = length;
+        m_position = 0;
+        m_lastChunk = 0;
+        m_changed.notify_all();
+        // A device that stops taking samples (a stalled sound server) must not hang the program.
+        const Clock::time_point deadline = Clock::now() + playingTime(length, rate) + std::chrono::seconds(3);
+        const bool taken = m_changed.wait_until(lock, deadline, [this] { return m_lastChunk != 0; });
+        if (!taken)
+            m_length = m_position; // what is left is not played
+        m_samples = nullptr;
+        const Clock::time_point end = m_lastSamplesEnd;
+        lock.unlock();
+        if (taken)
+            std::this_thread::sleep_until(end);
+        return taken;
+    }
+
+    // Waits (bounded) until the device has taken the chunk that holds the last samples and asked
+    // for more: they are then with the driver, and the process may end without cutting them off.
+    void drain()
+    {
+        if (m_device == 0 || m_generation != g_audioGeneration)
+            return;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(1),
+                           [this] { return m_lastChunk == 0 || m_requests > m_lastChunk; });
+    }
+
+    void close()
     {
         if (m_device == 0)
             return;
-        sdl().CloseAudioDevice(m_device);
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true; // a thread waiting for samples ends its wait
+            m_changed.notify_all();
+        }
+        if (g_audioStarted && m_generation == g_audioGeneration)
+            sdl().CloseAudioDevice(m_device);
         m_device = 0;
     }
 
 private:
-    bool playSamples(const SDL_AudioSpec &spec, const Uint8 *buffer, Uint32 length,
-                     const QString &traceName)
-    {
-        if (m_device != 0 && !sameFormat(spec, m_format))
-            finish();
-        if (m_device == 0) {
-            SDL_AudioSpec have;
-            SDL_AudioSpec want = spec;
-            want.samples = bufferSamples(spec.freq);
-            want.callback = nullptr;
-            want.userdata = nullptr;
-            // No changes allowed: SDL converts to the device's format itself, so the queue holds
-            // the recording's samples as they are.
-            m_device = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (m_device == 0)
-                return false;
-            m_format = spec;
-        }
-        if (!traceName.isEmpty())
-            traceSound(traceName);
-        if (length > 0 && sdl().QueueAudio(m_device, buffer, length) != 0)
-            return false;
-        sdl().PauseAudioDevice(m_device, 0);
+    static constexpr int kTailChunks = 2;
 
-        // Waits until SDL's queue is empty. The wait follows the rate at which the device really
-        // takes samples (the disk driver with no delay takes them at once, the others in real
-        // time), looking again after half the time that the rest should take, at most 20 ms.
-        const int rate = std::max(1, bytesPerSecond(spec));
-        const Uint64 start = sdl().GetTicks64();
-        // A device that stops taking samples (a stalled sound server) must not hang the program.
-        const Uint64 deadline = start + Uint64(length) * 1000u / Uint64(rate) + 3000u;
-        for (;;) {
-            const Uint32 queued = sdl().GetQueuedAudioSize(m_device);
-            if (queued == 0)
-                return true;
-            const Uint64 elapsed = sdl().GetTicks64() - start;
-            if (start + elapsed > deadline) {
-                sdl().ClearQueuedAudio(m_device);
-                return false;
-            }
-            const Uint32 taken = length > queued ? length - queued : 0;
-            Uint64 remainingMs = 2; // the first look comes after a millisecond
-            if (elapsed > 0)
-                remainingMs = taken > 0 ? Uint64(queued) * elapsed / taken
-                                        : Uint64(queued) * 1000u / Uint64(rate);
-            sdl().Delay(Uint32(std::clamp<Uint64>(remainingMs / 2, 1, 20)));
+    bool open(const SDL_AudioSpec &spec)
+    {
+        SDL_AudioSpec have;
+        SDL_AudioSpec want = spec;
+        want.samples = bufferSamples(spec.freq);
+        want.callback = &Output::fillCallback;
+        want.userdata = this;
+        {
+            std::lock_guard lock(m_mutex);
+            m_samples = nullptr;
+            m_length = m_position = 0;
+            m_silentChunks = kTailChunks; // nothing to hand out yet
+            m_closing = false;
+            m_requests = m_lastChunk = 0;
+            m_rate = bytesPerSecond(spec);
         }
+        // No changes allowed: SDL converts to the device's format itself, so fill() hands out the
+        // recording's samples as they are.
+        m_device = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_device == 0)
+            return false;
+        {
+            std::lock_guard lock(m_mutex);
+            m_silence = have.silence; // the device starts paused: nothing is taken before this
+        }
+        m_format = spec;
+        m_generation = g_audioGeneration;
+        sdl().PauseAudioDevice(m_device, 0);
+        return true;
+    }
+
+    static void SDLCALL fillCallback(void *userdata, Uint8 *stream, int length)
+    {
+        static_cast<Output *>(userdata)->fill(stream, Uint32(std::max(0, length)));
+    }
+
+    void fill(Uint8 *stream, Uint32 length)
+    {
+        std::unique_lock lock(m_mutex);
+        const quint64 request = ++m_requests;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_closing || m_position < m_length || m_silentChunks < kTailChunks; });
+        Uint32 taken = 0;
+        if (!m_closing && m_position < m_length) {
+            taken = std::min(length, m_length - m_position);
+            std::memcpy(stream, m_samples + m_position, taken);
+            m_position += taken;
+            if (m_position == m_length) {
+                m_lastChunk = request;
+                m_lastSamplesEnd = Clock::now() + playingTime(taken, m_rate);
+                m_silentChunks = 0;
+                m_changed.notify_all();
+            }
+        } else {
+            ++m_silentChunks;
+        }
+        std::memset(stream + taken, m_silence, length - taken);
     }
 
     SDL_AudioDeviceID m_device = 0;
     SDL_AudioSpec m_format{};
+    quint64 m_generation = 0;
+
+    // Shared with the device's thread, under m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const Uint8 *m_samples = nullptr;
+    Uint32 m_length = 0;
+    Uint32 m_position = 0;
+    int m_silentChunks = kTailChunks;
+    bool m_closing = false;
+    Uint8 m_silence = 0;
+    int m_rate = 1;
+    quint64 m_requests = 0;  // the device's calls for samples, counted as they begin
+    quint64 m_lastChunk = 0; // the call that took the current recording's last samples; 0 before
+    Clock::time_point m_lastSamplesEnd;
 };
+
+// Never destroyed: the device's thread may still call into it while the process ends.
+Output &output()
+{
+    static Output *const device = new Output;
+    return *device;
+}
+
+// The device is not closed at exit (closing waits two device buffers): once it has taken its last
+// samples the process ends, and the system ends the device's thread with it.
+void leaveSoundAtExit()
+{
+    std::unique_lock lock(soundMutex(), std::try_to_lock);
+    if (lock.owns_lock() && g_audioStarted)
+        output().drain();
+}
+
+// One play request: one WAV image decoded and played on the process's device.
+bool playImage(const QByteArray &wavBytes, const QString &traceName)
+{
+    if (!startAudio() || wavBytes.isEmpty())
+        return false;
+    SDL_AudioSpec spec;
+    Uint8 *buffer = nullptr;
+    Uint32 length = 0;
+    SDL_RWops *source = sdl().RWFromConstMem(wavBytes.constData(), int(wavBytes.size()));
+    if (!source || !sdl().LoadWAV_RW(source, 1, &spec, &buffer, &length))
+        return false;
+    bool played = output().ready(spec);
+    if (played && !traceName.isEmpty())
+        traceSound(traceName);
+    played = played && output().play(spec, buffer, length);
+    sdl().FreeWAV(buffer);
+    return played;
+}
+
+// A pause is silence: waited out with no device, as long as there is sound at all.
+bool waitPause(int ms, const QString &traceName)
+{
+    if (!startAudio())
+        return false;
+    traceSound(traceName);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return true;
+}
 
 } // namespace
 
@@ -209,8 +320,17 @@ bool soundCardAvailable()
 bool playWave(const QByteArray &wavBytes)
 {
     std::lock_guard lock(soundMutex());
-    PlaySession session;
-    return session.play(wavBytes, {});
+    return playImage(wavBytes, {});
+}
+
+std::optional<int> pauseLength(const QString &name)
+{
+    static const QRegularExpression pause(QStringLiteral("^\\$([0-9]{1,5})MS$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pause.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
 }
 
 bool playResource(const QString &name, const QString &next)
@@ -222,22 +342,26 @@ bool playResource(const QString &name, const QString &next)
     return played;
 }
 
-struct SoundSequence::Device {
+struct SoundSequence::Hold {
     std::unique_lock<std::recursive_mutex> lock{soundMutex()};
-    PlaySession session;
 };
 
 SoundSequence::SoundSequence() = default;
-
-// The session closes (and waits for the device to play out) before the lock is released.
 SoundSequence::~SoundSequence() = default;
 
 bool SoundSequence::playResource(const QString &name)
 {
+    if (const std::optional<int> ms = pauseLength(name)) {
+        if (!hasResource(name))
+            loadResource(name); // raises error 326, as for any recording the program lacks
+        if (!m_hold)
+            m_hold = std::make_unique<Hold>();
+        return waitPause(*ms, canonicalResourceName(name));
+    }
     const QByteArray bytes = loadResource(name);
-    if (!m_device)
-        m_device = std::make_unique<Device>();
-    return m_device->session.play(bytes, canonicalResourceName(name));
+    if (!m_hold)
+        m_hold = std::make_unique<Hold>();
+    return playImage(bytes, canonicalResourceName(name));
 }
 
 BackgroundPlay::~BackgroundPlay()
@@ -313,6 +437,7 @@ void traceSound(const QString &name)
 void shutdownSound()
 {
     std::lock_guard lock(soundMutex());
+    output().close();
     if (g_audioStarted) {
         sdl().QuitSubSystem(SDL_INIT_AUDIO);
         g_audioStarted = false;

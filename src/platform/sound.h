@@ -1,15 +1,22 @@
 #pragma once
 // Playing recordings to their end, and "is there a sound card".
 //
-// SDL2's audio subsystem (nothing else of SDL) plays WAV images from memory: the bytes are loaded,
-// queued on an output device, and the call returns once the device has played them. Each play opens
-// its own device and closes it afterwards, so several programs may play at once (the system's sound
-// server mixes them) and no program keeps the sound device while it is quiet. Nothing is ever played
-// in place of a recording that cannot be played. With no audio device a play returns at once.
+// SDL2's audio subsystem (nothing else of SDL) plays WAV images from memory. A process plays on one
+// output device, opened for its first recording and kept until the process ends: a recording starts
+// on a device that is already running, and the end of one never waits for a device to close (SDL's
+// close waits two device buffers). Between recordings the device hands a short tail of silence to
+// the driver and then waits for the next recording, so an idle device writes nothing. At exit the
+// process waits until the device has taken its last samples, and no longer: the device is left to
+// the system, so a player that says one thing and ends never cuts it off. Several programs may play
+// at once; the system's sound server mixes them. Nothing is ever played in place of a recording that
+// cannot be played. With no audio device a play returns at once.
+//
+// A pause ("$10MS": a recording of silence named by its length) is waited out on a timer, with no
+// device: the same silence, without a device's start.
 //
 // The usual SDL variables choose the output: SDL_AUDIODRIVER=dummy plays in real time into nothing,
-// SDL_AUDIODRIVER=disk writes the samples to $SDL_DISKAUDIOFILE (every opened device truncates it;
-// SDL_DISKAUDIODELAY=0 writes without waiting).
+// SDL_AUDIODRIVER=disk writes the samples to $SDL_DISKAUDIOFILE (one file per device, so one for the
+// process; SDL_DISKAUDIODELAY=0 writes without waiting).
 //
 // A background play (BackgroundPlay) is the exception: a WAV file, such as a program's music, is
 // started and left playing on a device of its own while the program goes on; stopping it closes
@@ -17,18 +24,23 @@
 //
 // Sound trace: when the environment variable KLD_SOUND_TRACE names a file, every recording played by
 // name (playResource()) appends its stored name, one line each, the moment it starts to play, and a
-// background play its file name. Lines are appended with one write each, so several programs may
-// share the file.
+// background play its file name. Pauses are traced like recordings. Lines are appended with one
+// write each, so several programs may share the file.
 //
 // Qt Core only: players link this with SDL2 and nothing else.
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace kld::platform {
 
 inline constexpr const char *kSoundTraceVariable = "KLD_SOUND_TRACE";
+
+// The length in milliseconds of a pause: a name "$<n>MS" (any letter case) is n ms of silence.
+// Nothing for any other name.
+std::optional<int> pauseLength(const QString &name);
 
 // True when the system reports at least one audio output device (the audio driver starts and lists
 // a device, or opens its default one when it cannot list them). Failures give false.
@@ -43,13 +55,11 @@ bool playWave(const QByteArray &wavBytes);
 // RuntimeError(err::ResourceNotFound) (run-time error 326) when its turn comes: a missing first name
 // plays nothing, a missing next one is raised after the first has played. Returns whether every
 // recording was played (false with no audio device, or for bytes that are not a playable WAV).
+// A pause among the resources is waited out (pauseLength()).
 bool playResource(const QString &name, const QString &next = {});
 
-// The recordings of one request played one after another on one output device: the device is
-// opened for the first recording and kept (reopened only when a later one has another sample
-// format), so no device start falls between the words of a sentence. The object holds the
-// process's sound from its first play until it goes, which waits until the last recording has been
-// heard and closes the device.
+// The recordings of one request played one after another: the object holds the process's sound
+// from its first play until it goes, so no other thread's recording falls between its words.
 class SoundSequence {
 public:
     SoundSequence();
@@ -62,8 +72,8 @@ public:
     bool playResource(const QString &name);
 
 private:
-    struct Device;
-    std::unique_ptr<Device> m_device;
+    struct Hold;
+    std::unique_ptr<Hold> m_hold;
 };
 
 // Appends a name to the sound trace, when there is one (playResource() does this itself).
@@ -91,8 +101,8 @@ private:
     quint64 m_audioGeneration = 0; // the audio subsystem's start the device belongs to
 };
 
-// Releases SDL's audio subsystem; the next play or query starts it again (and reads SDL_AUDIODRIVER
-// again). Programs need not call it.
+// Closes the process's output device and releases SDL's audio subsystem; the next play or query
+// starts it again (and reads SDL_AUDIODRIVER again). Programs need not call it.
 void shutdownSound();
 
 } // namespace kld::platform

@@ -139,4 +139,11 @@ bool waitForExit(const StartedProgram &child, int boundMs)
     }
 }
 
+void waitOut(int ms)
+{
+    const QDeadlineTimer deadline(std::max(ms, 0), Qt::PreciseTimer);
+    while (!deadline.hasExpired())
+        pause(int(std::max<qint64>(deadline.remainingTime(), 1)), true, QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace kld::platform

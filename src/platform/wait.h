@@ -36,4 +36,8 @@ bool waitUntilCaption(const QString &caption, const CaptionWait &wait);
 // and are served after the wait, in the state of that moment. Returns false at once for no program.
 bool waitForExit(const StartedProgram &child, int boundMs);
 
+// Waits ms milliseconds, never less; the caller's windows keep painting but, as in waitForExit(), no
+// user input is handled meanwhile.
+void waitOut(int ms);
+
 } // namespace kld::platform

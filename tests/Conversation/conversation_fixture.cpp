@@ -187,6 +187,11 @@ QStringList ConversationTest::starts() const
     return linesOf(work.filePath(QStringLiteral("starts.txt")));
 }
 
+void ConversationTest::traceIntoStarts()
+{
+    qputenv(platform::kSoundTraceVariable, QFile::encodeName(work.filePath(QStringLiteral("starts.txt"))));
+}
+
 QStringList ConversationTest::traced() const
 {
     return linesOf(work.filePath(QStringLiteral("trace.txt")));

@@ -48,6 +48,9 @@ protected:
     QStringList starts() const;
     // The recordings played since (the names as stored, upper case), in order.
     QStringList traced() const;
+    // From now on the recordings played go to the start log as they are traced, so that starts()
+    // holds the pauses the program waits out itself ("$10MS") among the programs it starts.
+    void traceIntoStarts();
 
     // The texts of the message boxes shown meanwhile, in order (each answered with Enter: OK).
     QStringList shownBoxes() const { return m_boxes; }

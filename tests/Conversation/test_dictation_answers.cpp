@@ -186,14 +186,15 @@ TEST_F(DictationAnswerTest, SpeechInTwoLanguagesOneAfterTheOtherThenTheNote)
     form->SortOrder->setText(QStringLiteral("1"));
     form->PopulateCurrentRecord_Test();
     installStub(QStringLiteral("KLDRES")); // from here on its requests are logged with the players'
+    traceIntoStarts(); // and the pauses with them
     const qsizetype before = starts().size();
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(form->SpeakPhrase(QStringLiteral("None")));
     EXPECT_GE(clock.elapsed(), 600) << "the second sentence waits for the first";
-    const QStringList expected{QStringLiteral("KLDE|Sent_C1_1"), QStringLiteral("KLDRES|$150MS"),
-                               QStringLiteral("KLDRES|$Translation_S"), QStringLiteral("KLDRES|$10MS"),
-                               QStringLiteral("KLDRES|$150MS"), QStringLiteral("KLDS|Sent_C1_1_S")};
+    const QStringList expected{QStringLiteral("KLDE|Sent_C1_1"), QStringLiteral("$150MS"),
+                               QStringLiteral("KLDRES|$Translation_S"), QStringLiteral("$10MS"),
+                               QStringLiteral("$150MS"), QStringLiteral("KLDS|Sent_C1_1_S")};
     EXPECT_EQ(startsFrom(before).mid(0, expected.size()), expected);
     // Then the note of the Spanish side, with its arrow.
     EXPECT_FALSE(form->LabIdiom->isHidden());

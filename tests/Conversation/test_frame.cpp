@@ -154,6 +154,7 @@ TEST_F(FrameTest, TheIdleMonitorStartsOnlyForAutoShutDownOneWithIdleMinutes)
 
 TEST_F(FrameTest, TheLearnerFlagsFollowTheLearnerCode)
 {
+    traceIntoStarts();
     const struct {
         long code;
         bool english;
@@ -176,8 +177,8 @@ TEST_F(FrameTest, TheLearnerFlagsFollowTheLearnerCode)
     EXPECT_TRUE(state().ShowTranslations);
 }
 
-// The message box (its picture is followed by a short pause through KLDRES), then the main program.
-const QStringList kBoxThenMainProgram{QStringLiteral("KLDRES|$5MS"), QStringLiteral("KLD|Show Switchboard")};
+// The message box (its picture is followed by a short pause), then the main program.
+const QStringList kBoxThenMainProgram{QStringLiteral("$5MS"), QStringLiteral("KLD|Show Switchboard")};
 
 class MissingLearnerTest : public test::ConversationTest {
 protected:
@@ -200,6 +201,7 @@ protected:
 
 TEST_F(MissingLearnerTest, NobodyLoggedOnHandsBackToTheMainProgramOnceItShows)
 {
+    traceIntoStarts();
     setHandOver(QVariant(), QVariant(0));
     setStub(QStringLiteral("KLD"), "DELAY", "300");
     setStub(QStringLiteral("KLD"), "CAPTION", "KLD_Logon");
@@ -214,6 +216,7 @@ TEST_F(MissingLearnerTest, NobodyLoggedOnHandsBackToTheMainProgramOnceItShows)
 
 TEST_F(MissingLearnerTest, AMainProgramThatNeverShowsIsWaitedForUpToTheBound)
 {
+    traceIntoStarts();
     waitBounds().mainProgram = 1500;
     setHandOver(test::kLearnerName, qlonglong(99)); // no Users row of that id
     setStub(QStringLiteral("KLD"), "HOLD", "-1");
@@ -226,6 +229,7 @@ TEST_F(MissingLearnerTest, AMainProgramThatNeverShowsIsWaitedForUpToTheBound)
 
 TEST_F(MissingLearnerTest, AMainProgramThatEndsAtOnceEndsTheWait)
 {
+    traceIntoStarts();
     setHandOver(QVariant(), QVariant(0));
     const qint64 elapsed = runProgram();
     EXPECT_EQ(starts(), kBoxThenMainProgram);

@@ -167,12 +167,13 @@ TEST_F(LevelLoadTest, AResourceProgramThatNeverAnswersEndsTheProgramAfterTheBoun
     LoadLevelText(&form);
     ASSERT_FALSE(state().LevelLines[0][1].isEmpty());
     waitBounds().resource = 800;
-    waitBounds().player = 800; // the error box's pause goes to the same silent stub
+    waitBounds().player = 800;
     installStub(QStringLiteral("KLDRES"));
+    traceIntoStarts(); // the error box's pause among the starts
     setStub(QStringLiteral("KLDRES"), "HOLD", "-1");
     form.Level1->setText(QStringLiteral("3"));
     LoadLevelText(&form);
-    EXPECT_EQ(starts(), (QStringList{QStringLiteral("KLDRES|Txt_C3"), QStringLiteral("KLDRES|$5MS")}));
+    EXPECT_EQ(starts(), (QStringList{QStringLiteral("KLDRES|Txt_C3"), QStringLiteral("$5MS")}));
     EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("Error # 326 KLDRES did not answer in time: ") +
                                         platform::tempFilePath()});
     EXPECT_TRUE(forms::programEnded());

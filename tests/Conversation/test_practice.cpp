@@ -10,6 +10,7 @@
 #include "requests.h"
 
 #include "platform/form_timer.h"
+#include "platform/sound.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/controls.h"
@@ -34,7 +35,7 @@ QStringList withoutPauses(const QStringList &starts)
 {
     QStringList heard;
     for (const QString &start : starts) {
-        if (!(start.startsWith(QLatin1String("KLDRES|$")) && start.endsWith(QLatin1String("MS"))))
+        if (!platform::pauseLength(start))
             heard << start;
     }
     return heard;
@@ -61,6 +62,7 @@ protected:
         for (const char *program : {"KLDRES", "KLDE", "KLDS", "KLDNBRE", "KLDNBRS", "KLD"})
             installStub(QString::fromLatin1(program));
         setStub(QStringLiteral("KLDRES"), "BUNDLE", KLDRES_BUNDLE);
+        traceIntoStarts(); // the pauses among the starts
     }
 
     void addPracticeLearner(long code, int level = 1, int repetitions = 2)
@@ -142,19 +144,19 @@ TEST_F(PracticeTest, ACodeTwoLearnerHearsLevelOneSentenceOneInOrder)
     const QStringList heard = all.mid(all.indexOf(QStringLiteral("KLDRES|$LetsPractice")));
     const QString words = QStringLiteral("KLDS|Word_Buenos días");
     EXPECT_EQ(heard, (QStringList{
-                         "KLDRES|$LetsPractice", "KLDRES|$10MS", "KLDRES|$150MS",
-                         "KLDRES|$5MS", // the Listen picture
+                         "KLDRES|$LetsPractice", "$10MS", "$150MS",
+                         "$5MS", // the Listen picture
                          "KLDRES|Txt_C1",
-                         "KLDRES|$Level", "KLDRES|$10MS", "KLDRES|$2MS", "KLDRES|$10MS", "KLDNBRE|1",
-                         "KLDRES|$FirstSent", "KLDRES|$10MS", "KLDRES|$150MS",
-                         "KLDS|Sent_C1_1_S", "KLDRES|$150MS",
-                         "KLDRES|$Translation", "KLDRES|$10MS", "KLDRES|$150MS",
+                         "KLDRES|$Level", "$10MS", "$2MS", "$10MS", "KLDNBRE|1",
+                         "KLDRES|$FirstSent", "$10MS", "$150MS",
+                         "KLDS|Sent_C1_1_S", "$150MS",
+                         "KLDRES|$Translation", "$10MS", "$150MS",
                          "KLDE|Sent_C1_1",
-                         "KLDRES|$Repeat", "KLDRES|$10MS", "KLDRES|$150MS", words, "KLDRES|$150MS",
-                         "KLDRES|$Repeat", "KLDRES|$10MS", "KLDRES|$150MS", words,
-                         "KLDRES|$150MS", "KLDRES|$150MS",
-                         "KLDRES|$5MS", // the Next picture
-                         "KLDRES|$ClickNext", "KLDRES|$10MS"}));
+                         "KLDRES|$Repeat", "$10MS", "$150MS", words, "$150MS",
+                         "KLDRES|$Repeat", "$10MS", "$150MS", words,
+                         "$150MS", "$150MS",
+                         "$5MS", // the Next picture
+                         "KLDRES|$ClickNext", "$10MS"}));
     EXPECT_EQ(form->T5->text(), QStringLiteral("Buenos días."));
     EXPECT_EQ(form->T1->text(), QStringLiteral("Good morning."));
     EXPECT_TRUE(form->T1->isVisibleTo(form));
@@ -173,7 +175,7 @@ TEST_F(PracticeTest, TheSpanishInterfaceHearsThePauseAfterFirstSentAndCodeFourSe
     QStringList all = starts();
     qsizetype first = all.indexOf(QStringLiteral("KLDRES|$FirstSent_S"));
     ASSERT_GE(first, 0);
-    EXPECT_EQ(all.mid(first, 4), (QStringList{"KLDRES|$FirstSent_S", "KLDRES|$10MS", "KLDRES|$150MS", "KLDS|Sent_C1_1_S"}));
+    EXPECT_EQ(all.mid(first, 4), (QStringList{"KLDRES|$FirstSent_S", "$10MS", "$150MS", "KLDS|Sent_C1_1_S"}));
     EXPECT_FALSE(all.contains(QStringLiteral("KLDRES|$Repeat_S"))); // AutoRepetitions 0
     EXPECT_TRUE(form->T1->isHidden());
     test::closeAllForms();
@@ -185,9 +187,9 @@ TEST_F(PracticeTest, TheSpanishInterfaceHearsThePauseAfterFirstSentAndCodeFourSe
     all = starts().mid(before);
     first = all.indexOf(QStringLiteral("KLDE|Sent_C1_1"));
     ASSERT_GE(first, 0);
-    EXPECT_EQ(all.mid(first, 8), (QStringList{"KLDE|Sent_C1_1", "KLDRES|$150MS", "KLDRES|$Translation_S",
-                                              "KLDRES|$10MS", "KLDRES|$150MS", "KLDS|Sent_C1_1_S",
-                                              "KLDRES|$5MS", "KLDRES|$150MS"})); // the arrow, the pause
+    EXPECT_EQ(all.mid(first, 8), (QStringList{"KLDE|Sent_C1_1", "$150MS", "KLDRES|$Translation_S",
+                                              "$10MS", "$150MS", "KLDS|Sent_C1_1_S",
+                                              "$5MS", "$150MS"})); // the arrow, the pause
     EXPECT_EQ(form->LabIdiom->text(), QStringLiteral("Buena mañana."));
     EXPECT_TRUE(form->Arrow->isVisibleTo(form));
 }

@@ -7,7 +7,9 @@
 #include "system.h"
 #include "utilities.h"
 
+#include "platform/captions.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -114,11 +116,43 @@ TEST_F(RequestsTest, ASpeakerThatShowsItsCaptionLateHoldsTheRecordingUntilItEnds
     QTimer::singleShot(200, [&busyMeanwhile] { busyMeanwhile = state().Busy; });
     QElapsedTimer clock;
     clock.start();
-    System().PlayWave(QStringLiteral("$10MS"));
+    System().PlayWave(QStringLiteral("$LastItem"));
     EXPECT_GE(clock.elapsed(), 800);
     EXPECT_TRUE(busyMeanwhile);
     EXPECT_FALSE(state().Busy);
-    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLDRES|$10MS")});
+    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLDRES|$LastItem")});
+}
+
+// A pause is silence: it is waited out here, traced as KLDRES would trace it, and KLDRES is not
+// started for it. A speaker still speaking (a word that was not waited for) is still waited for.
+TEST_F(RequestsTest, APauseIsWaitedOutWithoutStartingTheResourceProgram)
+{
+    installStub(QStringLiteral("KLDRES"));
+    installStub(QStringLiteral("KLDE"));
+    bool busyMeanwhile = false;
+    QTimer::singleShot(50, [&busyMeanwhile] { busyMeanwhile = state().Busy; });
+    QElapsedTimer clock;
+    clock.start();
+    System().PlayWave(QStringLiteral("$150MS"));
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_FALSE(state().Busy);
+    EXPECT_EQ(traced(), QStringList{QStringLiteral("$150MS")});
+    EXPECT_TRUE(starts().isEmpty());
+
+    setStub(QStringLiteral("KLDE"), "CAPTION", "KLDSpeaker");
+    setStub(QStringLiteral("KLDE"), "HOLD", "600");
+    const platform::StartedProgram word = platform::startProgram(platform::programPath(QStringLiteral("KLDE.lge")),
+                                                                 {QStringLiteral("Sing_Hello")},
+                                                                 platform::WindowStyle::Hidden);
+    QElapsedTimer shown;
+    shown.start();
+    while (!platform::captionExists(QString::fromLatin1(kSpeakerCaption)) && shown.elapsed() < 5000)
+        QThread::msleep(10);
+    clock.restart();
+    System().PlayWave(QStringLiteral("$2MS"));
+    EXPECT_GE(clock.elapsed(), 300) << "the pause ended while a speaker still spoke";
+    EXPECT_FALSE(platform::captionExists(QString::fromLatin1(kSpeakerCaption)));
+    EXPECT_EQ(starts(), QStringList{QStringLiteral("KLDE|Sing_Hello")});
 }
 
 TEST_F(RequestsTest, ASpeakerThatNeverEndsIsWaitedForUpToTheBound)
@@ -129,7 +163,7 @@ TEST_F(RequestsTest, ASpeakerThatNeverEndsIsWaitedForUpToTheBound)
     setStub(QStringLiteral("KLDRES"), "HOLD", "-1");
     QElapsedTimer clock;
     clock.start();
-    System().PlayWave(QStringLiteral("$10MS"));
+    System().PlayWave(QStringLiteral("$LastItem"));
     EXPECT_GE(clock.elapsed(), 1200);
     EXPECT_LT(clock.elapsed(), 6000);
     EXPECT_FALSE(state().Busy);

@@ -10,6 +10,7 @@
 #include "platform/captions.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "platform/runtime_error.h"
 #include "platform/sound.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
@@ -195,6 +196,40 @@ TEST_F(Award, ItsPicturesFitTheForm)
     EXPECT_TRUE(ornament.hasAlphaChannel());
     EXPECT_EQ(qAlpha(ornament.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(ornament.pixel(ornament.width() / 2, ornament.height() / 2)), 255); // the star
+}
+
+TEST_F(Award, ItsBackgroundIsDecodedAtTheSizeItIsShown)
+{
+    Yeehaa *form = start();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->background().size(), certificate::pixelSize(form));
+    EXPECT_LT(form->background().width(), 2050);
+}
+
+TEST_F(Award, APictureIsDecodedAtItsShownSizeOnlyWhenItIsLarger)
+{
+    const QString name = QStringLiteral("AWARD_PIC");
+    const struct {
+        QSize shown;
+        QSize decoded;
+    } cases[] = {
+        {QSize(), QSize(2050, 1538)},           // no place given: whole
+        {QSize(1025, 769), QSize(1025, 769)},   // half the size
+        {QSize(4100, 3076), QSize(2050, 1538)}, // never enlarged
+        {QSize(3000, 1000), QSize(2050, 1538)}, // larger one way: whole
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(certificate::loadResourcePicture(name, c.shown).size(), c.decoded) << c.shown.width();
+    // Scaled in the decoder, it shows the same picture as the whole one shrunk.
+    const QImage scaled = certificate::loadResourcePicture(name, QSize(1025, 769)).toImage();
+    const QImage shrunk = certificate::loadResourcePicture(name).toImage().scaled(1025, 769, Qt::IgnoreAspectRatio,
+                                                                                  Qt::SmoothTransformation);
+    const QPoint middle(512, 384);
+    for (int channel = 0; channel < 3; ++channel) {
+        const auto part = [channel](QRgb pixel) { return channel == 0 ? qRed(pixel) : channel == 1 ? qGreen(pixel) : qBlue(pixel); };
+        EXPECT_NEAR(part(scaled.pixel(middle)), part(shrunk.pixel(middle)), 24);
+    }
+    EXPECT_THROW(certificate::loadResourcePicture(QStringLiteral("NoSuchPicture"), QSize(10, 10)), platform::RuntimeError);
 }
 
 TEST_F(Award, DoneUnloadsTheAward)

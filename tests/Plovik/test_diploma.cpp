@@ -216,11 +216,11 @@ class Diploma : public DiplomaTest {};
 
 TEST_F(Diploma, PictureDateAndButtonsFollowTheLearnerCode)
 {
-    const QImage english = resourceImage("DIPLOMA_1");
-    const QImage spanish = resourceImage("DIPLOMA_3");
+    const char *english = "DIPLOMA_1";
+    const char *spanish = "DIPLOMA_3";
     const struct {
         QVariant code;
-        const QImage &picture;
+        const char *picture;
         const char *date;
         const char *copy;
         const char *cancel;
@@ -244,7 +244,15 @@ TEST_F(Diploma, PictureDateAndButtonsFollowTheLearnerCode)
         FrmDiploma *form = diploma::Main();
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
-        EXPECT_TRUE(sameImage(form->FormPic->pixmap().toImage(), c.picture));
+        // Decoded at the size it is shown, not whole.
+        const QSize shown = certificate::pixelSize(form->FormPic);
+        EXPECT_EQ(form->FormPic->pixmap().size(), shown);
+        EXPECT_LT(shown.width(), 2048);
+        EXPECT_TRUE(sameImage(form->FormPic->pixmap().toImage(),
+                              certificate::loadResourcePicture(QString::fromLatin1(c.picture), shown).toImage()));
+        EXPECT_FALSE(sameImage(form->FormPic->pixmap().toImage(),
+                               certificate::loadResourcePicture(QString::fromLatin1(c.picture == english ? spanish : english),
+                                                                shown).toImage()));
         EXPECT_EQ(form->Student->text(), QStringLiteral("Ana López"));
         EXPECT_EQ(form->Label2->text(), QString::fromUtf8(c.date));
         EXPECT_EQ(buttonWords(form), (QStringList{QString::fromLatin1(c.copy), QString::fromLatin1(c.cancel)}));

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace kld;
 
 namespace {
@@ -139,6 +141,12 @@ QString fileText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+bool isElf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\x7f" "ELF", 4);
+}
+
 bool isLinkTo(const QString &link, const QString &target)
 {
     const QFileInfo info(link);
@@ -162,10 +170,12 @@ protected:
         qunsetenv("KLD_DATA_PASSWORD");
     }
 
+    // As scripts/run.sh installs: stripped.
     Finished install(const QString &buildDir)
     {
         return run(QStringLiteral(KLD_CMAKE_COMMAND), {QStringLiteral("--install"), buildDir,
-                                                       QStringLiteral("--prefix"), course}, environment);
+                                                       QStringLiteral("--prefix"), course, QStringLiteral("--strip")},
+                   environment);
     }
 
     void expectValidEntry(const QString &path)
@@ -187,6 +197,27 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
 {
     const Finished first = install(QStringLiteral(KLD_BUILD_DIR));
     ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+
+    // Every installed program is stripped of its debug information; the folder's size is printed
+    // beside its aim.
+    qint64 folderBytes = 0;
+    int programs = 0;
+    QDirIterator files(course, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        folderBytes += file.size();
+        if (!file.isExecutable() || !isElf(file.filePath()))
+            continue;
+        ++programs;
+        const Finished sections = run(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), file.filePath()},
+                                      environment);
+        EXPECT_EQ(sections.exitCode, 0) << sections.output.toStdString();
+        EXPECT_FALSE(sections.output.contains(QLatin1String(".debug_info"))) << file.fileName().toStdString();
+    }
+    EXPECT_GE(programs, 10);
+    const double mib = double(folderBytes) / (1024.0 * 1024.0);
+    std::printf("[ figure ] installed course folder: %.1f MiB in all (aim: at most 170 MiB) %s\n", mib,
+                mib <= 170 ? "met" : "NOT MET");
 
     for (const char *program : {"SRC/KLD.lge", "SRC/KLDSetup.lge"})
         EXPECT_TRUE(QFileInfo(course + QLatin1Char('/') + QLatin1String(program)).isExecutable()) << program;

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace kld::platform;
@@ -91,6 +93,29 @@ TEST_F(Sound, AMissingNextRaises326AfterTheFirstHasPlayed)
 {
     EXPECT_THROW(playResource(QStringLiteral("DING"), QStringLiteral("NoSuchRecording")), RuntimeError);
     EXPECT_EQ(traceLines(tracePath()), QStringList{QStringLiteral("DING")});
+}
+
+TEST(SoundPause, APauseIsANameOfMillisecondsInAnyLetterCase)
+{
+    const struct {
+        const char *name;
+        std::optional<int> ms;
+    } cases[] = {
+        {"$10MS", 10}, {"$150ms", 150}, {"$2Ms", 2}, {"$0MS", 0},
+        {"10MS", std::nullopt}, {"$MS", std::nullopt}, {"$10MS_S", std::nullopt}, {"$EnterPassword", std::nullopt},
+        {"$1.5MS", std::nullopt}, {"$-5MS", std::nullopt}, {"$999999MS", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pauseLength(QString::fromLatin1(c.name)), c.ms) << c.name;
+}
+
+TEST_F(Sound, APauseWaitsItsLengthAndIsTraced)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(playResource(QStringLiteral("$75ms"), QStringLiteral("$10MS")));
+    EXPECT_GE(timer.elapsed(), 85);
+    EXPECT_EQ(traceLines(tracePath()), (QStringList{QStringLiteral("$75MS"), QStringLiteral("$10MS")}));
 }
 
 TEST_F(Sound, AWaveImagePlaysFromMemory)
@@ -211,6 +236,15 @@ TEST_F(Sound, AShutDownClosesABackgroundPlayWithoutHarm)
 
 // The real program, as a separate process.
 
+namespace {
+// The disk driver writing at once into output, and the sound trace.
+QStringList diskAudioTraced(const QString &output, const QString &trace)
+{
+    return {QStringLiteral("SDL_AUDIODRIVER=disk"), QStringLiteral("SDL_DISKAUDIODELAY=0"),
+            QStringLiteral("SDL_DISKAUDIOFILE=") + output, QStringLiteral("KLD_SOUND_TRACE=") + trace};
+}
+} // namespace
+
 TEST(SoundProcess, TheDiskDriverWritesTheRecordingsSamples)
 {
     QTemporaryDir dir;
@@ -235,10 +269,7 @@ TEST(SoundProcess, TheDiskDriverWritesBothRecordingsInOrder)
     const QString output = dir.filePath(QStringLiteral("out.raw"));
     const QString trace = dir.filePath(QStringLiteral("trace.txt"));
     const RunResult run = runSample({QStringLiteral("play"), QStringLiteral("'12'"), QStringLiteral("pretérito")},
-                                    {QStringLiteral("SDL_AUDIODRIVER=disk"),
-                                     QStringLiteral("SDL_DISKAUDIODELAY=0"),
-                                     QStringLiteral("SDL_DISKAUDIOFILE=") + output,
-                                     QStringLiteral("KLD_SOUND_TRACE=") + trace});
+                                    diskAudioTraced(output, trace));
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     ASSERT_TRUE(useResourceBundle(kSampleBundle));
@@ -250,6 +281,53 @@ TEST(SoundProcess, TheDiskDriverWritesBothRecordingsInOrder)
     EXPECT_GE(at1, 0);
     EXPECT_GE(at2, at1 + first.size());
     EXPECT_EQ(traceLines(trace), (QStringList{QStringLiteral("'12'"), QStringLiteral("PRETÉRITO")}));
+}
+
+// A program that speaks several times plays on one device: its recordings come out one after the
+// other in the one stream of the disk driver, each whole (the last one's final samples too, though
+// the program ends as soon as they have been played), and the pauses between them are in the trace.
+TEST(SoundProcess, RecordingsAndPausesComeOutInOrderEachWholeInOneStream)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("out.raw"));
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    const QStringList played = {QStringLiteral("HELLO"), QStringLiteral("$75MS"), QStringLiteral("'12'"),
+                                QStringLiteral("$10MS"), QStringLiteral("PRETÉRITO"), QStringLiteral("HELLO"),
+                                QStringLiteral("DING")};
+    const RunResult run = runSample(QStringList{QStringLiteral("sequence")} + played,
+                                    diskAudioTraced(output, trace));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(traceLines(trace), played);
+
+    ASSERT_TRUE(useResourceBundle(kSampleBundle));
+    const QByteArray written = fileBytes(output);
+    qsizetype from = 0;
+    for (const QString &name : played) {
+        if (pauseLength(name))
+            continue;
+        const QByteArray samples = readWave(loadResource(name)).samples;
+        ASSERT_GT(samples.size(), 1000) << name.toStdString();
+        const qsizetype at = findBytes(written.mid(from), samples);
+        ASSERT_GE(at, 0) << name.toStdString() << " is not whole in the stream after the recording before it";
+        from += at + samples.size();
+    }
+}
+
+TEST(SoundProcess, APauseIsWaitedOutWithoutADevice)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("out.raw"));
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+    const RunResult run = runSample({QStringLiteral("play"), QStringLiteral("$75ms")},
+                                    {QStringLiteral("SDL_AUDIODRIVER=disk"),
+                                     QStringLiteral("SDL_DISKAUDIOFILE=") + output,
+                                     QStringLiteral("KLD_SOUND_TRACE=") + trace});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_GE(run.elapsedMs, 75);
+    EXPECT_EQ(traceLines(trace), QStringList{QStringLiteral("$75MS")});
+    EXPECT_FALSE(QFile::exists(output)) << "a device was opened for a pause";
 }
 
 TEST(SoundProcess, WithoutAnAudioDeviceTheProgramEndsAtOnceAndSaysNothing)

@@ -3,6 +3,8 @@
 //
 //   content_sample play <name> [<next>]   plays name (then next); exit 0 when played, 2 when there
 //                                         was no sound device, 3 for a missing name (error 326)
+//   content_sample sequence <name>...     plays each name by a play of its own, as a program that
+//                                         speaks several times does; exit status as for play
 //   content_sample names                  prints every resource name, one a line
 //   content_sample card                   prints 1 when a sound card is available, else 0
 //   content_sample demo                   loads every name the program asks for, plays the prompt
@@ -28,6 +30,12 @@ int main(int argc, char **argv)
     try {
         if (command == QLatin1String("play") && (args.size() == 2 || args.size() == 3))
             return playResource(args.at(1), args.value(2)) ? 0 : 2;
+        if (command == QLatin1String("sequence") && args.size() >= 2) {
+            bool played = true;
+            for (const QString &name : args.mid(1))
+                played = playResource(name) && played;
+            return played ? 0 : 2;
+        }
         if (command == QLatin1String("names")) {
             for (const QString &name : resourceNames())
                 std::printf("%s\n", name.toUtf8().constData());
@@ -48,6 +56,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "content_sample: %s\n", e.what());
         return e.number() == err::ResourceNotFound ? 3 : 1;
     }
-    std::fprintf(stderr, "usage: content_sample play <name> [<next>] | names | card | demo\n");
+    std::fprintf(stderr, "usage: content_sample play <name> [<next>] | sequence <name>... | names | card | demo\n");
     return 64;
 }
