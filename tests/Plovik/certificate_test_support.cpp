@@ -1,5 +1,7 @@
 #include "certificate_test_support.h"
 
+#include "platform/paths.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -85,6 +87,11 @@ QRect inkBox(const QImage &page)
         }
     }
     return box;
+}
+
+QString missingDataFileText()
+{
+    return QStringLiteral("-2147467259 Could not find file '%1'. Procedure: GetConn").arg(platform::dataFilePath());
 }
 
 } // namespace kld::test

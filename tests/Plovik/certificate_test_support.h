@@ -35,4 +35,8 @@ PrintedPdf readPrintedPdf(const QString &pdf, const QString &workFolder);
 // The box around what is not white on the page.
 QRect inkBox(const QImage &page);
 
+// What the certificates' GetConn says when the data file is missing: the error's number, a blank,
+// its description and " Procedure: GetConn".
+QString missingDataFileText();
+
 } // namespace kld::test

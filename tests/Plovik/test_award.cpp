@@ -262,7 +262,7 @@ TEST_F(Award, AnUnreadableDataFileShowsItsErrorsAndNoAward)
     EXPECT_FALSE(platform::captionExists(kCertificate));
     // GetConn and the reader while the older user class is created, then the class's own read.
     ASSERT_EQ(shown.size(), 4);
-    EXPECT_TRUE(shown.at(0).text.endsWith(QStringLiteral(" Procedure: GetConn")));
+    EXPECT_EQ(shown.at(0).text, test::missingDataFileText());
     EXPECT_TRUE(shown.at(1).text.startsWith(QStringLiteral("3709 ")));
     EXPECT_TRUE(shown.at(3).text.startsWith(QStringLiteral("3709 ")));
     for (const test::ShownMessage &message : shown) {
