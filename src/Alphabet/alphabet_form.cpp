@@ -134,7 +134,7 @@ void Alphabet::createControls()
 
     LabMain = new LetterLabel(this);
     LabMain->setObjectName(QStringLiteral("LabMain"));
-    LabMain->setFont(arial(21.75, true));
+    LabMain->setFont(arial(21.75));
     LabMain->setGeometry(place(lay::kWord));
     LabMain->hide();
 

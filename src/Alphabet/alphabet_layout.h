@@ -31,10 +31,10 @@ inline constexpr int kExtraWidth = 100;
 inline constexpr int kExtraHeight = 46;
 inline constexpr Box kConsonantHeadings[2] = {{kExtraLeft - 16, 196, 132, 26}, {kExtraLeft - 16, 222, 132, 26}};
 
-// The middle: the word above the picture, the translation under it. The picture box keeps the
-// course's pictures' 1.12 : 1.
+// The middle: the word above the picture, the translation under it. The picture box is square; a
+// picture is stretched to fill it.
 inline constexpr Box kWord{288, 146, 380, 46};
-inline constexpr Box kPicture{366, 198, 224, 200};
+inline constexpr Box kPicture{378, 198, 200, 200};
 inline constexpr Box kTranslation{288, 406, 380, 46};
 
 // The picture buttons: main (bottom left), Close (bottom right), Help (top right).

@@ -36,10 +36,8 @@ constexpr int kSpace = 32;
 void Alphabet::Form_KeyPress(int keyAscii)
 {
     const forms::Step step(this);
-    // The help tour takes no keys but Esc: a letter or Next in its middle would run the presentation
-    // on top of it.
-    if (Tag == kHelping && keyAscii != kEscape)
-        return;
+    // Keys act during the help tour too: the tour ends by pausing the presentation, whatever a key
+    // started meanwhile.
     if (keyAscii == kEnter || keyAscii == kSpace) {
         if (m_mainState == kStartup || m_mainState == kGo || m_mainState == kPause || m_mainState == kDone) {
             Lab_Click(0);

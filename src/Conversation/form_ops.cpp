@@ -450,6 +450,12 @@ void DisableWordControls(QWidget *form)
     }
 }
 
+void ShowErrorBox(const RuntimeError &e)
+{
+    platform::showSystemMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()),
+                                QString::fromLatin1(texts::CourseName), platform::SystemMessageIcon::Exclamation);
+}
+
 void SetNextButton(QWidget *form, const QString &role, bool withPicture)
 {
     try {
@@ -464,7 +470,7 @@ void SetNextButton(QWidget *form, const QString &role, bool withPicture)
             setVisible(form, QStringLiteral("LabMain"), true);
         yieldToEvents();
     } catch (const RuntimeError &e) {
-        platform::showSystemMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()));
+        ShowErrorBox(e);
     }
 }
 

@@ -10,7 +10,15 @@
 class QLabel;
 class QWidget;
 
+namespace kld::platform {
+class RuntimeError;
+}
+
 namespace kld::conversation {
+
+// A failure the form routine goes on past: its number and description in the system's message box,
+// with the exclamation icon, titled with the course's name.
+void ShowErrorBox(const platform::RuntimeError &e);
 
 // The file the program's own pictures pass through: SRC/tmp/mytemp.
 QString ownPictureFile();

@@ -14,7 +14,6 @@
 
 #include "platform/form_timer.h"
 #include "platform/runtime_error.h"
-#include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
@@ -244,7 +243,7 @@ void Conversation::GoToRecord(QString action)
     } catch (const RuntimeError &e) {
         if (std::find(std::begin(kIgnoredRecordErrors), std::end(kIgnoredRecordErrors), e.number())
             == std::end(kIgnoredRecordErrors))
-            platform::showSystemMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()));
+            ShowErrorBox(e);
     }
 }
 

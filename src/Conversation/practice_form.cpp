@@ -10,12 +10,10 @@
 #include "level_text.h"
 #include "requests.h"
 #include "system.h"
-#include "texts.h"
 #include "utilities.h"
 
 #include "platform/form_timer.h"
 #include "platform/runtime_error.h"
-#include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
@@ -267,8 +265,7 @@ void Practice::GoToRecord(const QString &requested)
             }
         }
     } catch (const RuntimeError &e) {
-        platform::showSystemMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()),
-                                    QString::fromLatin1(texts::CourseName));
+        ShowErrorBox(e);
     }
 }
 

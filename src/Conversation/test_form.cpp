@@ -15,7 +15,6 @@
 
 #include "platform/form_timer.h"
 #include "platform/runtime_error.h"
-#include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
 #include "platform/widgets/screen.h"
 #include "shared/forms/controls.h"
@@ -292,7 +291,7 @@ void Test::GoToRecord(const QString &action)
         }
     } catch (const RuntimeError &e) {
         if (!passedOver(e.number()))
-            platform::showSystemMessage(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()));
+            ShowErrorBox(e);
     }
 }
 

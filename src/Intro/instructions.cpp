@@ -74,7 +74,7 @@ using forms::setTextColour;
 } // namespace
 
 Instructions::Instructions(bool english, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_english(english)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_english(english) // not in the task bar
 {
     setObjectName(QStringLiteral("Instructions"));
     platform::setFormCaption(this, QString::fromLatin1(kFormCaption));

@@ -63,8 +63,7 @@ void S1::ShowTypingHelp()
 void S1::ShowConversationPicture(int phase)
 {
     LabLanguage->setText(state().LearnerLanguageName);
-    LabLanguage->adjustSize();
-    LabLanguage->move((width() - LabLanguage->width()) / 2, LabLanguage->y());
+    LabLanguage->adjustSize(); // sized to its text, its left edge where it was placed
     LoadControlPicture(this, drill::phasePicture(state().LearnerCode, phase), QStringLiteral("FormPic"));
 }
 

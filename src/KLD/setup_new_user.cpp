@@ -72,7 +72,7 @@ void runTimerStep(Step step)
     try {
         step();
     } catch (const RuntimeError &e) {
-        platform::showSystemMessage(QStringLiteral("%1  %2").arg(e.number()).arg(e.description()));
+        ShowSetupStepFailure(e);
     }
 }
 
@@ -107,6 +107,12 @@ QString CapitalizedFullName(const QString &name)
     if (space < 0)
         return capitalized(trimmed);
     return capitalized(trimmed.left(space)) + QLatin1Char(' ') + capitalized(trimmed.mid(space + 1));
+}
+
+void ShowSetupStepFailure(const RuntimeError &e)
+{
+    platform::showSystemMessage(QStringLiteral("%1  %2").arg(e.number()).arg(e.description()),
+                                QStringLiteral("The Quorvin Method"), platform::SystemMessageIcon::Critical);
 }
 
 // --- The installer's start --------------------------------------------------------------------

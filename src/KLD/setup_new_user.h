@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace kld::platform {
 class FormTimer;
+class RuntimeError;
 }
 
 namespace kld {
@@ -35,6 +36,10 @@ bool KeepsTypedCapitals(const QString &name);
 // initial capital and the rest in lower case ("ANA maria lopez" -> "Ana Maria lopez"). A single
 // word gets an initial capital alone.
 QString CapitalizedFullName(const QString &name);
+
+// A failing step of the start sequence (Timer1) in the system's message box: the number, two blanks
+// and the description, with the critical icon, titled with the course's name.
+void ShowSetupStepFailure(const platform::RuntimeError &e);
 
 // The installer's start routine: the set-up form when the course has no administrator yet, the
 // main program's start routine (Main) when it has one.

@@ -154,7 +154,7 @@ void System::PlayWave(const QString &name, bool, QString next)
             if (e.number() == platform::err::BadFileName)
                 platform::showSystemMessage(
                     QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n") + recording,
-                    QStringLiteral("Dravel Services"));
+                    QStringLiteral("Dravel Services"), platform::SystemMessageIcon::Critical);
         }
     };
     step(name);

@@ -5,6 +5,7 @@
 #include "platform/system_message.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/controls.h"
+#include "shared/forms/steps.h"
 #include "shared_state.h"
 
 #include <QApplication>
@@ -330,6 +331,8 @@ void SetTenseArray()
                 throw RuntimeError(err::SubscriptOutOfRange);
             s.TenseNames[k] = rs.value(column).toString();
         }
+        rs.Close();
+        forms::letEventsRun(nullptr);
     } catch (const RuntimeError &e) {
         showModeless(QStringLiteral("Set Tense Array"), e);
     }

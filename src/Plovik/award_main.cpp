@@ -1,5 +1,6 @@
 #include "award_main.h"
 
+#include "certificate_reader.h"
 #include "older_user.h"
 #include "platform/runtime_error.h"
 #include "platform/system_message.h"
@@ -20,6 +21,7 @@ AwardState &state()
 void installMessageHandler()
 {
     platform::setSystemMessageHandler([](const QString &text, const QString &) { ShowMessage(text, 0); });
+    certificate::installConnectionFailureReport();
 }
 
 Yeehaa *Main(const QStringList &arguments)

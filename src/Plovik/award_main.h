@@ -15,7 +15,8 @@ struct AwardState {
 };
 AwardState &state();
 
-// Routes the system message box (GetConn's and the reader's errors) to ShowMessage with style 0.
+// Routes the system message box (GetConn's and the reader's errors) to ShowMessage with style 0,
+// and GetConn's failure to the certificates' wording.
 void installMessageHandler();
 
 class Yeehaa;

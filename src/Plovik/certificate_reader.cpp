@@ -16,6 +16,14 @@ void reportReadError(const platform::RuntimeError &e)
 
 } // namespace
 
+void installConnectionFailureReport()
+{
+    data::setConnectionFailureReport([](const platform::RuntimeError &e) {
+        platform::showSystemMessage(
+            QStringLiteral("%1 %2 Procedure: GetConn").arg(e.number()).arg(e.description()));
+    });
+}
+
 FieldRead<QString> readLastUserName()
 {
     FieldRead<QString> read;

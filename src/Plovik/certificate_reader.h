@@ -9,6 +9,11 @@
 
 namespace kld::certificate {
 
+// The certificates' GetConn words a failure to open the data file "<number> <description> Procedure:
+// GetConn" and shows it through the system message box, which each certificate routes to its own
+// message routine.
+void installConnectionFailureReport();
+
 template <typename T>
 struct FieldRead {
     enum class Status {

@@ -1,5 +1,6 @@
 #include "diploma_main.h"
 
+#include "certificate_reader.h"
 #include "frm_diploma.h"
 #include "fitted_label.h"
 #include "platform/runtime_error.h"
@@ -58,6 +59,7 @@ void ShowMBoxMessage(const QString &text)
 void installMessageHandler()
 {
     platform::setSystemMessageHandler([](const QString &text, const QString &) { ShowMBoxMessage(text); });
+    certificate::installConnectionFailureReport();
 }
 
 FrmDiploma *Main()

@@ -23,7 +23,8 @@ bool studiesSpanish(qint32 learnerCode);
 // Puts the text into the message text and shows the diploma's message box modally.
 void ShowMBoxMessage(const QString &text);
 
-// Routes the system message box (GetConn's and the reader's errors) to ShowMBoxMessage.
+// Routes the system message box (GetConn's and the reader's errors) to ShowMBoxMessage, and
+// GetConn's failure to the certificates' wording.
 void installMessageHandler();
 
 class FrmDiploma;

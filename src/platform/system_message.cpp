@@ -19,10 +19,10 @@ void showSystemMessage(const QString &text)
     showSystemMessage(text, QCoreApplication::applicationName());
 }
 
-void showSystemMessage(const QString &text, const QString &title)
+void showSystemMessage(const QString &text, const QString &title, SystemMessageIcon icon)
 {
     if (currentHandler())
-        currentHandler()(text, title);
+        currentHandler()(text, title, icon);
     else
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
 }

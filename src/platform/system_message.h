@@ -5,15 +5,35 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace kld::platform {
 
-using SystemMessageHandler = std::function<void(const QString &text, const QString &title)>;
+// The picture beside the text: a note, a warning or a failure the routine cannot get past.
+enum class SystemMessageIcon { Information, Exclamation, Critical };
+
+using SystemMessageHandler =
+    std::function<void(const QString &text, const QString &title, SystemMessageIcon icon)>;
 
 void showSystemMessage(const QString &text);
-// The same box with a title of its own (a service names itself in it).
-void showSystemMessage(const QString &text, const QString &title);
+// The same box with a title of its own (a service names itself in it) and, where the routine says
+// so, a warning or failure icon.
+void showSystemMessage(const QString &text, const QString &title,
+                       SystemMessageIcon icon = SystemMessageIcon::Information);
 // Returns the previous handler so that a test can put it back.
 SystemMessageHandler setSystemMessageHandler(SystemMessageHandler handler);
+
+// A handler that shows every box alike may leave out the icon.
+template <typename Handler>
+    requires(!std::is_same_v<std::decay_t<Handler>, SystemMessageHandler>
+             && std::is_invocable_v<Handler &, const QString &, const QString &>)
+SystemMessageHandler setSystemMessageHandler(Handler handler)
+{
+    return setSystemMessageHandler(SystemMessageHandler(
+        [shown = std::move(handler)](const QString &text, const QString &title, SystemMessageIcon) mutable {
+            shown(text, title);
+        }));
+}
 
 } // namespace kld::platform

@@ -91,26 +91,38 @@ TEST_F(HelpTour, EscInItsMiddleEndsTheProgramCleanly)
     EXPECT_EQ(mainProgramStarts(1), QStringList{QStringLiteral("[]")});
 }
 
-// During the tour only Esc is taken: Enter would run the presentation on top of it.
-TEST_F(HelpTour, TakesNoKeyButEsc)
+// Keys act during the tour as at any other time: a letter shows its letter, Enter runs the
+// alphabet again. The tour still says all its parts and leaves the presentation paused.
+TEST_F(HelpTour, KeysActInItsMiddleAndItStillEndsPaused)
 {
     Alphabet *form = start(1);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(runUntil(form, [&] { return form->mainState() == QLatin1String("Done"); }));
-    alphabet::speech::setRecorder([this, form](const QString &request) {
+    bool pressed = false;
+    alphabet::speech::setRecorder([this, form, &pressed](const QString &request) {
         requests << request;
-        if (requests.size() == 1) {
-            for (const auto &[key, text] : {std::pair{Qt::Key_Return, "\r"}, std::pair{Qt::Key_B, "b"}})
+        if (!pressed) { // while the tour's first part is said
+            pressed = true;
+            for (const auto &[key, text] : {std::pair{Qt::Key_B, "b"}, std::pair{Qt::Key_Return, "\r"}})
                 QCoreApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier,
                                                                 QString::fromLatin1(text)));
         }
     });
     requests.clear();
     form->Lab_Click(2);
-    EXPECT_EQ(requests.size(), 12);
-    EXPECT_FALSE(requests.contains(QStringLiteral("B")));
+    EXPECT_EQ(requests.mid(1, 2), (QStringList{QStringLiteral("B"), QStringLiteral("Bear")}));
+    for (const char *part : {"$AlphabetHelp1", "$AlphabetHelp2", "$AlphabetHelp3", "$AlphabetHelp5", "$AlphabetHelp6"})
+        EXPECT_TRUE(requests.contains(QString::fromLatin1(part))) << part;
+    EXPECT_EQ(requests.last(), QStringLiteral("$AlphabetHelp6"));
     EXPECT_EQ(form->mainState(), QStringLiteral("Go"));
-    EXPECT_EQ(form->Timer3->interval(), 0); // no run started
+    EXPECT_EQ(form->Tag, QStringLiteral("NotHelping"));
+
+    // The run that Enter started hides the strip, then waits for the main button: no letter follows.
+    requests.clear();
+    runUntil(form, [] { return false; }, 200);
+    EXPECT_EQ(requests, QStringList{QStringLiteral("$LetsStart")});
+    EXPECT_EQ(form->mainState(), QStringLiteral("Go"));
+    EXPECT_EQ(form->Timer1->interval(), 0);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "alphabet_fixture.h"
 
 #include "alphabet_form.h"
+#include "alphabet_layout.h"
 #include "alphabet_state.h"
 #include "kldaf_resources.h"
 #include "letter_label.h"
+#include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 
 #include <QLabel>
@@ -98,6 +100,18 @@ TEST_F(Presentation, EachAlphabetRunsToItsLastLetterAndStartsAgain)
         EXPECT_EQ(requests.first(), c.repeat);
         test::unloadAll();
     }
+}
+
+// The word in plain Arial over a square picture box, 200 by 200 of the form's units.
+TEST_F(Presentation, TheWordIsPlainAndThePictureBoxSquare)
+{
+    Alphabet *form = start(1);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->LabMain->font().bold());
+    EXPECT_EQ(form->LabMain->font(), forms::arial(21.75));
+    EXPECT_EQ(form->Pic->width(), form->Pic->height());
+    EXPECT_NEAR(form->Pic->width(), 200.0 * form->width() / alphabet::layout::kFormWidth, 1.0);
+    EXPECT_TRUE(form->Pic->hasScaledContents());
 }
 
 // Pausing in a letter's first 2 s and pressing Next skips that letter's "ShowPic" step: the next

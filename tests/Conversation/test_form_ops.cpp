@@ -9,6 +9,8 @@
 
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "platform/runtime_error.h"
+#include "platform/system_message.h"
 
 #include "shared/forms/loaded_forms.h"
 
@@ -373,6 +375,19 @@ TEST_F(FormOpsTest, WordControlsOffAndTheNextButtonsRole)
     SetNextButton(&form, QStringLiteral("BtnPause"), false);
     EXPECT_EQ(tag(form.BtnRestart[2]), QStringLiteral("BtnPause"));
     EXPECT_EQ(traced().size(), 3);
+}
+
+// The failures the forms go on past (a button's role, a sentence not reached) are warnings.
+TEST_F(FormOpsTest, AFailureGoneOnPastIsAWarningTitledWithTheCourse)
+{
+    QStringList shown;
+    platform::setSystemMessageHandler(
+        [&](const QString &text, const QString &title, platform::SystemMessageIcon icon) {
+            shown << title + QLatin1Char('|') + text;
+            EXPECT_EQ(icon, platform::SystemMessageIcon::Exclamation);
+        });
+    ShowErrorBox(platform::RuntimeError(3021, QStringLiteral("No current record.")));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("The Quorvin Method|3021 No current record.")});
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The pointer's resting place on the tour, on a real X server: the left-hand button after each step,
-// and only while the tour is the active window.
+// The tour on a real X server: the pointer's resting place (the left-hand button after each step, and
+// only while the tour is the active window), and a window that the task bar leaves out.
 #include "instructions.h"
 #include "intro_fixture.h"
 #include "intro_program.h"
@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,4 +56,21 @@ TEST_F(TourPointer, RestsOnTheLeftButtonOnlyWhileTheTourIsActive)
     tour->Timer1_Timer();
     QTest::qWait(50);
     EXPECT_EQ(QCursor::pos(), elsewhere);
+}
+
+// Task bars list normal windows; the tour is a utility window first (the type a window manager takes
+// is the first it knows), which they leave out.
+TEST_F(TourPointer, TheTourKeepsOutOfTheTaskBar)
+{
+    auto *tour = dynamic_cast<intro::Instructions *>(intro::Main({QStringLiteral("Instructions")}));
+    ASSERT_NE(tour, nullptr);
+    tour->Timer1->setEnabled(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tour));
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(tour->winId()),
+                                          QStringLiteral("_NET_WM_WINDOW_TYPE")});
+    ASSERT_TRUE(xprop.waitForFinished(10000));
+    const QString type = QString::fromLatin1(xprop.readAllStandardOutput());
+    EXPECT_TRUE(type.startsWith(QStringLiteral("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY")))
+        << type.toStdString();
 }

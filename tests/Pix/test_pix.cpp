@@ -6,6 +6,7 @@
 #include "platform/resources.h"
 
 #include <QDirIterator>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,29 @@ TEST_F(PixPlayer, WritesAPictureItHoldsUnderItsOwnName)
         EXPECT_EQ(fileBytes(target), loadResource(name)) << name.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(tempFilePath()));
+}
+
+// PIX's set: 198 of the word-drop game's pictures (the sleeping game's among them) and 54 of its
+// own, the course's logo among them; every one a picture.
+TEST_F(PixPlayer, HoldsMostOfTheGamesPicturesAndFiftyFourOfItsOwn)
+{
+    const QStringList pix = resourceNames();
+    ASSERT_TRUE(useResourceBundle(QStringLiteral(KLDP_BUNDLE)));
+    const QStringList kldp = resourceNames();
+    QStringList shared, own;
+    for (const QString &name : pix)
+        (kldp.contains(name) ? shared : own) << name;
+    EXPECT_EQ(pix.size(), 252);
+    EXPECT_EQ(shared.size(), 198);
+    EXPECT_EQ(own.size(), 54);
+    EXPECT_TRUE(shared.contains(QStringLiteral("SLEEPING_PIC")));
+    EXPECT_TRUE(own.contains(QStringLiteral("KLD_LOGO_PIC")));
+
+    ASSERT_TRUE(useResourceBundle(QStringLiteral(PIX_BUNDLE)));
+    for (const QString &name : pix) {
+        EXPECT_TRUE(name.endsWith(QStringLiteral("_PIC"))) << name.toStdString();
+        EXPECT_EQ(QImage::fromData(loadResource(name)).size(), QSize(448, 400)) << name.toStdString();
+    }
 }
 
 TEST_F(PixPlayer, ARequestThatIsNoPictureOfItsOwnTouchesNoFile)

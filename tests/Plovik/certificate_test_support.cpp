@@ -1,5 +1,7 @@
 #include "certificate_test_support.h"
 
+#include "platform/paths.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -91,6 +93,12 @@ Margins inkMargins(const QImage &page)
 {
     const QRect box = inkBox(page);
     return {box.left(), page.width() - 1 - box.right(), box.top(), page.height() - 1 - box.bottom()};
+
+}
+
+QString missingDataFileText()
+{
+    return QStringLiteral("-2147467259 Could not find file '%1'. Procedure: GetConn").arg(platform::dataFilePath());
 }
 
 } // namespace kld::test

@@ -41,4 +41,8 @@ struct Margins {
 };
 Margins inkMargins(const QImage &page);
 
+// What the certificates' GetConn says when the data file is missing: the error's number, a blank,
+// its description and " Procedure: GetConn".
+QString missingDataFileText();
+
 } // namespace kld::test

@@ -300,7 +300,7 @@ TEST_F(Award, AnUnreadableDataFileShowsItsErrorsAndNoAward)
     EXPECT_FALSE(platform::captionExists(kCertificate));
     // GetConn says why, once; no read after it adds a box of its own.
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.at(0).text.endsWith(QStringLiteral(" Procedure: GetConn")));
+    EXPECT_EQ(shown.at(0).text, test::missingDataFileText());
     for (const test::ShownMessage &message : shown) {
         EXPECT_EQ(message.title, QStringLiteral("Dravel Services The Quorvin Method"));
         EXPECT_EQ(message.icon, int(QMessageBox::Warning)); // style 0

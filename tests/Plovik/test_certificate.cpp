@@ -4,6 +4,7 @@
 #include "certificate_fonts.h"
 #include "certificate_print.h"
 #include "certificate_reader.h"
+#include "certificate_test_support.h"
 #include "fitted_label.h"
 #include "platform/paths.h"
 #include "shared/data/data_access.h"
@@ -170,10 +171,11 @@ TEST_F(CertificateReads, AUsersNumberIsFoundByTheBoundFullName)
 
 TEST_F(CertificateReads, AnErrorIsShownAndReadsAsNoRow)
 {
+    installConnectionFailureReport();
     ASSERT_TRUE(QFile::remove(platform::dataFilePath()));
     EXPECT_EQ(readLastUserName().status, FieldRead<QString>::Status::NoRow);
     ASSERT_EQ(systemMessages.size(), 2);
-    EXPECT_TRUE(systemMessages.at(0).endsWith(QStringLiteral(" Procedure: GetConn")));
+    EXPECT_EQ(systemMessages.at(0), test::missingDataFileText());
     EXPECT_TRUE(systemMessages.at(1).startsWith(QStringLiteral("3709 "))) << systemMessages.at(1).toStdString();
 
     systemMessages.clear();

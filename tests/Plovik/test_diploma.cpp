@@ -334,7 +334,7 @@ TEST_F(Diploma, AnUnreadableDataFileIsReportedInTheBoxAndNothingIsShown)
     EXPECT_EQ(diploma::Main(), nullptr);
     EXPECT_TRUE(forms::loadedForms().isEmpty());
     ASSERT_EQ(shown.size(), 2); // GetConn's message, then the start routine's
-    EXPECT_TRUE(shown.at(0).text.endsWith(QStringLiteral(" Procedure: GetConn"))) << shown.at(0).text.toStdString();
+    EXPECT_EQ(shown.at(0).text, test::missingDataFileText());
     EXPECT_TRUE(shown.at(1).text.startsWith(QStringLiteral("3709 "))) << shown.at(1).text.toStdString();
     for (const ShownBox &box : shown)
         EXPECT_EQ(box.buttons, QStringList{QStringLiteral("Other")});

@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/widgets/screen.h"
 #include "shared/data/data_access.h"
+#include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
 #include "shared_state.h"
@@ -54,6 +55,9 @@ TEST_F(DrillTest, OpensWithTheLearnersScreen)
         EXPECT_TRUE(drill->T5->isVisible());
         EXPECT_EQ(drill->UserName->text(), QStringLiteral("José Pérez"));
         EXPECT_EQ(drill->LabLanguage->text(), QString::fromUtf8(c.language));
+        EXPECT_EQ(drill->LabLanguage->pos(), forms::twips(8460, 2595, 0, 0).topLeft());
+        EXPECT_EQ(drill->LabLanguage->size(), drill->LabLanguage->sizeHint());
+        EXPECT_LE(drill->LabLanguage->geometry().right(), drill->width());
         EXPECT_EQ(drill->Level[1]->text(), QStringLiteral("1"));
         leave(drill);
     }

@@ -6,6 +6,8 @@
 #include "platform/form_timer.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
+#include "platform/runtime_error.h"
+#include "platform/system_message.h"
 #include "setup_new_user.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
@@ -134,6 +136,18 @@ protected:
 };
 
 } // namespace
+
+TEST_F(Setup, AFailingStartStepIsACriticalBoxTitledWithTheCourse)
+{
+    QStringList shown;
+    platform::setSystemMessageHandler(
+        [&](const QString &text, const QString &title, platform::SystemMessageIcon icon) {
+            shown << title + QLatin1Char('|') + text;
+            EXPECT_EQ(icon, platform::SystemMessageIcon::Critical);
+        });
+    ShowSetupStepFailure(platform::RuntimeError(5, QStringLiteral("Invalid procedure call or argument")));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("The Quorvin Method|5  Invalid procedure call or argument")});
+}
 
 TEST_F(Setup, OnACourseWithoutAdministratorShowsTheFormWithTheInstructionsInEnglish)
 {

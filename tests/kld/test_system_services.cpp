@@ -107,10 +107,13 @@ TEST_F(Services, WrongTableNameChecksAndMendsThePreferencesName)
 TEST_F(Services, WithoutTheRecordingsPlayWaveReportsAndPlayWaveLocalShowsTheMessageBox)
 {
     QStringList titles;
-    platform::setSystemMessageHandler([&](const QString &text, const QString &title) {
-        systemMessages << text;
-        titles << title;
-    });
+    QList<platform::SystemMessageIcon> icons;
+    platform::setSystemMessageHandler(
+        [&](const QString &text, const QString &title, platform::SystemMessageIcon icon) {
+            systemMessages << text;
+            titles << title;
+            icons << icon;
+        });
     QList<std::pair<QString, bool>> programBoxes;
     const auto previous = program_messages::setHandler(
         [&](const QString &text, bool wait) { programBoxes.append({text, wait}); });
@@ -122,6 +125,7 @@ TEST_F(Services, WithoutTheRecordingsPlayWaveReportsAndPlayWaveLocalShowsTheMess
               (QStringList{QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n$EnterPassword"),
                            QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n$10MS")}));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Dravel Services"), QStringLiteral("Dravel Services")}));
+    EXPECT_EQ(icons, (QList{platform::SystemMessageIcon::Critical, platform::SystemMessageIcon::Critical}));
 
     state().MessageText = QStringLiteral("Set-up");
     services.PlayWaveLocal(QStringLiteral("$ToInstall"));

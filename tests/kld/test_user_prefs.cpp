@@ -5,7 +5,9 @@
 #include "shared_state.h"
 #include "user_prefs.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,18 @@ TEST_F(UserPrefs, TenseNamesFollowTheLearnerCode)
     rs.Update();
     SetTenseArray();
     EXPECT_TRUE(state().MessageText.startsWith(QStringLiteral("Set Tense ArrayError # 9")));
+}
+
+// Filling the names lets the window events that wait (a repaint, a click) run before it returns.
+TEST_F(UserPrefs, FillingTheTenseNamesLetsTheWaitingEventsRun)
+{
+    addTenses();
+    state().LearnerCode = 1;
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&] { ran = true; });
+    SetTenseArray();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(state().TenseNames[1], QStringLiteral("Tense 1"));
 }
 
 TEST(UserPrefValues, NzStrAndDates)

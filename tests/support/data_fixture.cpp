@@ -3,6 +3,7 @@
 #include "data_file_builder.h"
 #include "platform/paths.h"
 #include "platform/system_message.h"
+#include "shared/data/data_access.h"
 
 namespace kld::test {
 
@@ -19,6 +20,7 @@ void DataFileTest::SetUp()
 void DataFileTest::TearDown()
 {
     platform::setSystemMessageHandler({});
+    data::setConnectionFailureReport({});
 }
 
 } // namespace kld::test

@@ -5,6 +5,8 @@
 #include "platform/settings.h"
 #include "platform/system_message.h"
 
+#include <utility>
+
 namespace kld::data {
 
 using platform::InstallSettings;
@@ -69,12 +71,28 @@ std::shared_ptr<Connection> openDataFile(const QString &pathOrDefault)
     return connection;
 }
 
+namespace {
+ConnectionFailureReport &connectionFailureReport()
+{
+    static ConnectionFailureReport report;
+    return report;
+}
+} // namespace
+
+ConnectionFailureReport setConnectionFailureReport(ConnectionFailureReport report)
+{
+    return std::exchange(connectionFailureReport(), std::move(report));
+}
+
 std::shared_ptr<Connection> GetConn(const QString &)
 {
     try {
         return openDataFile();
     } catch (const platform::RuntimeError &e) {
-        platform::showSystemMessage(e.message() + QStringLiteral(" Procedure: GetConn"));
+        if (connectionFailureReport())
+            connectionFailureReport()(e);
+        else
+            platform::showSystemMessage(e.message() + QStringLiteral(" Procedure: GetConn"));
         return nullptr;
     }
 }

@@ -11,8 +11,13 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+namespace kld::platform {
+class RuntimeError;
+}
 
 namespace kld::data {
 
@@ -22,9 +27,14 @@ namespace kld::data {
 // use). Throws platform::RuntimeError: a missing, unreadable or damaged settings file says so.
 std::shared_ptr<Connection> openDataFile(const QString &path = {});
 
-// A new connection to the data file, or none after showing "Error # n description Procedure: GetConn"
-// in the system message box. The kind word is not examined.
+// A new connection to the data file, or none after reporting the failure: by default "Error # n
+// description Procedure: GetConn" in the system message box. The kind word is not examined.
 std::shared_ptr<Connection> GetConn(const QString &kind = QStringLiteral("Local"));
+
+// A program whose own GetConn words its report otherwise installs it here. Returns the previous
+// report so that a test can put it back; an empty one restores the default.
+using ConnectionFailureReport = std::function<void(const platform::RuntimeError &failure)>;
+ConnectionFailureReport setConnectionFailureReport(ConnectionFailureReport report);
 
 // Puts a new recordset for the query into rs. Throws platform::RuntimeError when there is no
 // connection or the database refuses the query; the caller's own handling decides.

@@ -32,7 +32,7 @@ struct Speaker {
 };
 
 // The recordings a request asks of a speaker, with the text that asks for them. "$10MS" is left
-// out: no speaker holds it ("Word_" requests play their words without a pause).
+// out: no speaker holds it, so "Word_" requests play their words without a pause (checked below).
 void ask(Speaker &speaker, const QString &request, const QString &text)
 {
     for (const players::SpeakerStep &step : players::speakerSteps(request, speaker.language)) {
@@ -153,14 +153,16 @@ TEST(ConversationContent, EveryRequestOfTheLevelTextsHasItsRecordings)
     expectNoneMissing(english, spanish);
 }
 
-TEST_F(SpeakerContent, TheSpeakersHoldTheirPausesAndTheMappedWords)
+TEST_F(SpeakerContent, TheSpeakersHoldTheirPausesAndTheMappedWordsButNoWordPause)
 {
+    const QStringList pauses{QStringLiteral("$45MS"), QStringLiteral("$75MS"), QStringLiteral("$150MS")};
     ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLD_SPANISH_BUNDLE)));
-    EXPECT_TRUE(platform::missingResources({QStringLiteral("CONN"), QStringLiteral("I"),
-                                            QStringLiteral("$75MS")})
+    EXPECT_TRUE(platform::missingResources(pauses + QStringList{QStringLiteral("CONN"), QStringLiteral("I")})
                     .isEmpty());
+    EXPECT_FALSE(platform::hasResource(QLatin1String(players::kPause10)));
     ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLD_ENGLISH_BUNDLE)));
-    EXPECT_TRUE(platform::hasResource(QStringLiteral("$75MS")));
+    EXPECT_TRUE(platform::missingResources(pauses).isEmpty());
+    EXPECT_FALSE(platform::hasResource(QLatin1String(players::kPause10)));
 }
 
 } // namespace
