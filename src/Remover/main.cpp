@@ -17,5 +17,6 @@ int main(int argc, char **argv)
         result = app.exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qDeleteAll(kld::forms::loadedForms());
+    kld::remover::leaveCaptionRegistry();
     return result;
 }

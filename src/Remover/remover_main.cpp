@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 
 namespace kld::remover {
 
@@ -77,6 +79,17 @@ long readAdministratorCode()
 bool courseIsOpen(const QString &folder)
 {
     return platform::courseOpenState(folder) != platform::CourseOpenState::Closed;
+}
+
+void leaveCaptionRegistry()
+{
+    const RemovalPlan &plan = state().Plan;
+    if (plan.changingFolder.isEmpty() || plan.check.canonicalPath.isEmpty())
+        return;
+    platform::CaptionRegistry::instance().close();
+    // Only an empty folder goes: another program's files would keep it.
+    [[maybe_unused]] const int removed =
+        ::rmdir((QFile::encodeName(plan.check.canonicalPath) + '/' + plan.changingFolder).constData());
 }
 
 void ShowMBox()

@@ -37,6 +37,10 @@ QByteArray captionRegistryIn(const QString &courseFolder);
 // (platform/course_lock.h), whatever its environment. A lock that cannot be tested counts as open.
 bool courseIsOpen(const QString &folder);
 
+// At the end of the program: when the course folder stays (something in it was not the course's)
+// and the captions' registry lies in it, the registry is closed and its folder, empty now, goes.
+void leaveCaptionRegistry();
+
 // Shows state().MessageText in the uninstaller's message box and returns once it has closed.
 void ShowMBox();
 

@@ -319,10 +319,14 @@ CaptionRegistry::CaptionRegistry()
 
 void CaptionRegistry::removeOwnFilesAtExit()
 {
-    CaptionRegistry &registry = instance();
-    std::lock_guard guard(registry.m_mutex);
-    registry.leaveFolderLocked();
-    registry.m_closed = true;
+    instance().close();
+}
+
+void CaptionRegistry::close()
+{
+    std::lock_guard guard(m_mutex);
+    leaveFolderLocked();
+    m_closed = true;
 }
 
 void CaptionRegistry::warnOnceLocked(const QString &error)

@@ -75,6 +75,9 @@ public:
     bool publishes(const QString &caption) const;                   // among this process's own captions
     CaptionSearch othersPublish(const QString &caption, QString *error = nullptr); // live other processes
     bool isShared(); // false while the folder cannot be used
+    // Withdraws every caption of this process and removes its files, for good: what the end of
+    // the process does, for a program that must leave the folder earlier (to remove it).
+    void close();
 
     // The single-instance step (InstanceClaim): under the folder's claim lock, searches the other
     // processes for each of `captions`; when none has one, publishes `claim` (its handle goes to

@@ -252,6 +252,25 @@ TEST_F(Uninstaller, TheCaptionRegistryInTheCourseFolderGoesWithIt)
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
+TEST_F(Uninstaller, TheCaptionRegistryInTheCourseFolderGoesWhenTheFolderStays)
+{
+    // The report's box publishes its caption again after the removal; at the end the registry's
+    // folder goes all the same, and only the user's file stays.
+    const QByteArray isolated = qgetenv(platform::kCaptionDirVariable);
+    qputenv(platform::kCaptionDirVariable, QFile::encodeName(folder + QStringLiteral("/.captions")));
+    writeFile(folder + QStringLiteral("/notes.txt"), "mine");
+    Uninstall *form = Main();
+    ASSERT_NE(form, nullptr);
+    actions = {kOk, kOk};
+    form->cmd_Click(1);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("The Program was uninstalled, but its folder stays: 1 item")))
+        << shown[1].text.toStdString();
+    leaveCaptionRegistry();
+    qputenv(platform::kCaptionDirVariable, isolated);
+    EXPECT_EQ(treeOf(folder), QStringList{QStringLiteral("notes.txt")});
+}
+
 TEST_F(Uninstaller, TheFirstAdministratorIsTheLowestUserId)
 {
     addAdministrators({{240, 1}, {120, 4}, {300, 2}});
