@@ -111,7 +111,7 @@ bool OpenDataFile()
     if (!data::GetConn(kLocal))
         return false;
     platform::ensureTempFolder();
-    state().TempFilePath = platform::tempFilePath();
+    state().TempFilePath = platform::tempFilePath(QStringLiteral("KLDA"));
     return true;
 }
 

@@ -43,9 +43,10 @@ bool isAccentMark(const QString &text)
 bool S1::handleWordKey(QKeyEvent *event)
 {
     const forms::Step step(this);
-    if (Form_KeyDown(keyDownCode(event), shiftState(event->modifiers())))
-        return true;
     const int ascii = typedCharacter(event);
+    // Esc leaves the drill whatever it is doing; the key-down side would drop it while busy.
+    if (ascii != kEscape && Form_KeyDown(keyDownCode(event), shiftState(event->modifiers())))
+        return true;
     return ascii != 0 && Form_KeyPress(ascii);
 }
 
@@ -110,6 +111,10 @@ bool S1::Form_KeyDown(int keyCode, int shift)
 bool S1::Form_KeyPress(int keyAscii)
 {
     auto &s = state();
+    if (keyAscii == kEscape) {
+        close();   // waits until the running step has returned
+        return false;
+    }
     if (s.DrillBusy)
         return true;
     if (keyAscii == kEnter) {
@@ -120,10 +125,6 @@ bool S1::Form_KeyPress(int keyAscii)
             s.ActiveWordIndex = focused;
         Word_Validate(s.ActiveWordIndex);
         return true;
-    }
-    if (keyAscii == kEscape) {
-        close();   // waits until the running step has returned
-        return false;
     }
     const QString mark{QChar(char16_t(keyAscii))};
     if (!isAccentMark(mark) || (mark == QLatin1String("'") && !s.IsSpanishStudied))

@@ -5,6 +5,8 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 
+#include <QCoreApplication>
+
 #include <QDirIterator>
 
 #include <gtest/gtest.h>
@@ -52,7 +54,7 @@ TEST_F(PixPlayer, WritesAPictureItHoldsUnderItsOwnName)
         const QString target = tempFolder() + QLatin1Char('/') + name.toUpper() + QStringLiteral(".jpg");
         EXPECT_EQ(fileBytes(target), loadResource(name)) << name.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(tempFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(pictureFilePath(QCoreApplication::applicationPid())));
 }
 
 TEST_F(PixPlayer, ARequestThatIsNoPictureOfItsOwnTouchesNoFile)

@@ -1,5 +1,7 @@
 #include "resource_program.h"
 
+#include "kldres_names.h"
+
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/resources.h"
@@ -15,7 +17,7 @@ namespace {
 
 Status writeTempFile(const QString &name)
 {
-    const QString path = platform::tempFilePath();
+    const QString path = conversation::kldres::handOverFile();
     if (!platform::hasResource(name)) {
         QFile::remove(path); // the caller must never read an earlier request's file as this one
         return NotHeld;
