@@ -118,7 +118,7 @@ bool OpenDataFile()
         ShowMBox();
         return false;
     }
-    state().TempFilePath = platform::tempFilePath();
+    state().TempFilePath = platform::tempFilePath(QStringLiteral("KLDA"));
     return true;
 }
 

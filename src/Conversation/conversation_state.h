@@ -5,6 +5,7 @@
 // at 0, texts empty, flags false.
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -66,6 +67,8 @@ struct ConversationState {
     // The last program start and the speech or number player chosen for the next one.
     QString LastCommandLine;
     QString PlayerName;
+    // The players that could not be started, each reported once.
+    QStringList PlayersNotStarted;
 };
 
 ConversationState &state();

@@ -2,6 +2,7 @@
 // What the conversation program asks of the resource program KLDRES: spoken prompts with their
 // Spanish twins ("_S"), single sounds, pauses, pictures and the twenty level texts. The program's
 // code takes its names from here, and KLDRES's content check reads the same list.
+#include "platform/paths.h"
 #include "platform/resources.h"
 
 // Prompts: English name, then its Spanish twin.
@@ -45,6 +46,13 @@ KLD_DEFINE_RESOURCE_NAMES(KLD_KLDRES_RESOURCES)
 inline constexpr int kLevelCount = 20;
 
 // The level text of a level: "C" and the number.
+// The temporary file that KLDRES writes a text or picture into and the conversation program reads:
+// theirs alone.
+inline QString handOverFile()
+{
+    return platform::tempFilePath(QStringLiteral("KLDC"));
+}
+
 inline QString levelTextName(int level)
 {
     return QStringLiteral("C%1").arg(level);

@@ -3,6 +3,7 @@
 #include "conversation_mbox.h"
 #include "requests.h"
 #include "texts.h"
+#include "word_check.h"
 
 #include "platform/runtime_error.h"
 #include "platform/text_1252.h"
@@ -39,6 +40,21 @@ void endWithMessage(const QString &text)
     state().MessageText = text;
     ShowMBox();
     forms::endProgram();
+}
+
+// The first sentence of the level, either side, with more words than the lesson forms have boxes
+// ("C3_2"); empty when every sentence fits.
+QString sentenceBeyondTheBoxes(const LevelLineTables &tables)
+{
+    for (int n = 1; n <= kSentencesPerLevel; ++n) {
+        for (const Side side : {Side::English, Side::Spanish}) {
+            const QString &line = tables[side == Side::English ? 0 : 1][n];
+            const KeyAndText sentence = sentenceKeyAndText(splitSentenceNote(line.trimmed(), side).sentencePart, side);
+            if (sentenceWords(sentence.text).count > SentenceWords::kBoxes)
+                return sentence.key;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -100,9 +116,14 @@ void LoadLevelText(QWidget *form)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw RuntimeError(file.exists() ? platform::err::PermissionDenied : platform::err::FileNotFound);
-        s.LevelLines = readLevelLines(file.readAll());
+        const LevelLineTables tables = readLevelLines(file.readAll());
         file.close();
         QFile::remove(path);
+        if (const QString sentence = sentenceBeyondTheBoxes(tables); !sentence.isEmpty()) {
+            endWithMessage(texts::sentenceBeyondTheBoxes(name, sentence));
+            return;
+        }
+        s.LevelLines = tables;
     } catch (const RuntimeError &e) {
         endWithMessage(QStringLiteral("Error # %1 %2: %3").arg(e.number()).arg(e.description(), path));
     }

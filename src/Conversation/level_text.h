@@ -44,8 +44,8 @@ KeyAndText sentenceKeyAndText(const QString &sentencePart, Side side);
 
 // Reads the level of the form's Level(1) (1 when it is empty or 0) into state().LevelLines through
 // KLDRES. A level KLDRES does not hold shows "Resource object not found ..." and ends the program;
-// any other failure shows "Error # n description: path" and ends it too: the tables never keep an
-// earlier level. The temporary file is deleted afterwards.
+// any other failure, or a sentence of more words than the forms have boxes, shows its message and
+// ends it too: the tables never keep an earlier level. The temporary file is deleted afterwards.
 void LoadLevelText(QWidget *form);
 // Splits the notes off the five sentence pairs of state().LevelLines into state().SentenceParts.
 void ParseTranslations();

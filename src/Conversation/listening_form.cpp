@@ -17,6 +17,7 @@
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -76,6 +77,7 @@ Conversation::Conversation(QWidget *parent) : LessonForm(QStringLiteral("Convers
     connect(Timer1, &platform::FormTimer::tick, this, &Conversation::Timer1_Timer);
     connect(Timer2, &platform::FormTimer::tick, this, &Conversation::Timer2_Timer);
     connect(Timer3, &platform::FormTimer::tick, this, &Conversation::Timer3_Timer);
+    forms::leaveOnWindowClose(this, [this] { handBack(); });
     Form_Load();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/widgets/screen.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 
 #include <QKeyEvent>
 
@@ -44,6 +45,7 @@ Menu::Menu(QWidget *parent) : ConversationForm(QStringLiteral("Menu"), kHeightTw
     UserName->setFont(screenFont(26, true));
     UserName->setAlignment(Qt::AlignCenter);
     LabMain->setGeometry(220, kHintTop, 710, 34);
+    forms::leaveOnWindowClose(this, [this] { CloseToMainProgram(); });
     Form_Load();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 
 #include <QKeyEvent>
 
@@ -67,6 +68,7 @@ Practice::Practice(QWidget *parent) : LessonForm(QStringLiteral("Practice"), kDe
     connect(Timer1, &platform::FormTimer::tick, this, &Practice::Timer1_Timer);
     connect(Timer2, &platform::FormTimer::tick, this, &Practice::Timer2_Timer);
     connect(Timer3, &platform::FormTimer::tick, this, &Practice::Timer3_Timer);
+    forms::leaveOnWindowClose(this, [this] { GoBackToMenu(this); });
     Form_Load();
 }
 

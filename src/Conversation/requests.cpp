@@ -1,5 +1,6 @@
 #include "requests.h"
 
+#include "conversation_mbox.h"
 #include "conversation_state.h"
 #include "kldres_names.h"
 #include "lesson_form.h"
@@ -11,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/runtime_error.h"
+#include "platform/system_message.h"
 #include "platform/wait.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/steps.h"
@@ -32,6 +34,24 @@ StartedProgram start(const char *program, const QString &argument, WindowStyle s
     const QString file = QString::fromLatin1(program);
     state().LastCommandLine = file + QLatin1Char(' ') + argument;
     return platform::startProgram(platform::programPath(file), {argument}, style);
+}
+
+// A player that cannot be started is reported the first time and left out: the form goes on without
+// what it would have said, and the learner can always leave it.
+StartedProgram startPlayer(const char *program, const QString &argument, WindowStyle style)
+{
+    try {
+        return start(program, argument, style);
+    } catch (const RuntimeError &e) {
+        QStringList &reported = state().PlayersNotStarted;
+        const QString name = QString::fromLatin1(program);
+        if (!reported.contains(name)) {
+            reported << name;
+            platform::showSystemMessage(
+                QStringLiteral("Error # %1 %2: %3").arg(e.number()).arg(e.description(), name));
+        }
+        return {};
+    }
 }
 
 // A number is said from the recording named with apostrophes ("'12'").
@@ -59,7 +79,10 @@ WaitBounds &waitBounds()
 
 bool IsWindowOpen(const QString &caption)
 {
-    return platform::captionExists(caption);
+    return platform::captionFoundOrReported(caption, [](const QString &message) {
+        state().MessageText = message;
+        ShowMBox();
+    });
 }
 
 void yieldToEvents()
@@ -116,7 +139,7 @@ void SayLevelNumber(const QString &level)
     PlayPrompt(QString::fromLatin1(kldres::Level), QString::fromLatin1(kldres::Level_S));
     // A short pause between the word and the number, in both interfaces.
     PlayPrompt(QString::fromLatin1(kldres::Pause2), QString::fromLatin1(kldres::Pause2));
-    const StartedProgram numbers = start(player, level.trimmed(), WindowStyle::NormalFocus);
+    const StartedProgram numbers = startPlayer(player, level.trimmed(), WindowStyle::NormalFocus);
     waitForPlayer(numbers, QString::fromLatin1(kNumbersCaption), waitBounds().player);
 }
 
@@ -124,14 +147,14 @@ void StartCompliments(int sentence)
 {
     auto &s = state();
     s.MessageText = QStringLiteral("%1,%2").arg(s.LearningLanguage).arg(sentence);
-    const StartedProgram player = start(kComplimentPlayer, s.MessageText, WindowStyle::NormalFocus);
+    const StartedProgram player = startPlayer(kComplimentPlayer, s.MessageText, WindowStyle::NormalFocus);
     waitForPlayer(player, QString::fromLatin1(kComplimentsCaption), waitBounds().player);
 }
 
 void RunSpeakerAndWait(const QString &argument)
 {
     const QByteArray player = state().PlayerName.toLatin1();
-    const StartedProgram speaker = start(player.constData(), argument.trimmed(), WindowStyle::Hidden);
+    const StartedProgram speaker = startPlayer(player.constData(), argument.trimmed(), WindowStyle::Hidden);
     waitForPlayer(speaker, QString::fromLatin1(kSpeakerCaption), waitBounds().player);
 }
 
@@ -163,7 +186,7 @@ void SpeakInfinitive(QWidget *form, int index)
 
 ResourceAnswer ExtractResourceFile(const QString &name, QString &path, const QString &kind)
 {
-    path = platform::tempFilePath();
+    path = kldres::handOverFile();
     const QString prefix = kind == QLatin1String("Txt") ? QStringLiteral("Txt_") : QStringLiteral("Pic_");
     const StartedProgram resources = start(kResourceProgram, prefix + name, WindowStyle::NormalFocus);
     {

@@ -19,6 +19,9 @@ class StartedProgram;
 
 namespace kld::conversation {
 
+// A player that cannot be started (its file missing) is reported once a run and left out; the step
+// that asked for it goes on.
+//
 // The bounds of the waits, in milliseconds.
 struct WaitBounds {
     int player = 30000;      // a recording, sentence, number or compliment
@@ -41,7 +44,8 @@ inline constexpr const char *kSpeakerCaption = "KLDSpeaker";
 inline constexpr const char *kNumbersCaption = "Numbers";
 inline constexpr const char *kComplimentsCaption = "Compliments";
 
-// True when a window with this caption exists, of any program (this one's included).
+// True when a window with this caption exists, of any program (this one's included). Windows that
+// cannot be searched are reported ("Error finding " and the caption) and count as none.
 bool IsWindowOpen(const QString &caption);
 
 // Lets pending window messages run once, where the steps let them.

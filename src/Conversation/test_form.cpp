@@ -20,6 +20,7 @@
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 #include "shared/lessons/person_order.h"
 
 #include <QLineEdit>
@@ -59,6 +60,8 @@ Test::Test(QWidget *parent) : LessonForm(QStringLiteral("Test"), kDefaultHeightT
     connect(Timer2, &platform::FormTimer::tick, this, &Test::Timer2_Timer);
     connect(Timer3, &platform::FormTimer::tick, this, &Test::Timer3_Timer);
     connect(Timer4, &platform::FormTimer::tick, this, &Test::Timer4_Timer);
+    // As Close and Esc: back to the menu once the running step is done.
+    forms::leaveOnWindowClose(this, [this] { Timer4->setInterval(100); });
     Form_Load();
 }
 

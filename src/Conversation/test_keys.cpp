@@ -77,8 +77,9 @@ bool Test::KeyDown(int keyCode, int shift)
         return false;
     case keys::Right:
         if (box && box->cursorPosition() == box->text().size()) {
-            if (CurrentBox < WordCount)
-                word(CurrentBox + 1)->setFocus(Qt::OtherFocusReason);
+            // Never past the last box, whatever the sentence's word count.
+            if (QLineEdit *next = word(CurrentBox + 1); next && CurrentBox < WordCount)
+                next->setFocus(Qt::OtherFocusReason);
             return true;
         }
         return false;

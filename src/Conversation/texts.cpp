@@ -21,6 +21,12 @@ QString resourceNotFound(const QString &name)
         .arg(name, QString::fromLatin1(CourseName));
 }
 
+QString sentenceBeyondTheBoxes(const QString &level, const QString &sentence)
+{
+    return QStringLiteral("Level text %1: sentence %2 has more words than the seven word boxes.\r\n\r\n%3 cannot continue.")
+        .arg(level, sentence, QString::fromLatin1(CourseName));
+}
+
 QString secondsLeft(int seconds)
 {
     return spanishInterface() ? QStringLiteral("Quedan %1 Segundos").arg(seconds)

@@ -31,6 +31,8 @@ inline const QString NoLearner = QStringLiteral(
 
 // A level text that KLDRES does not hold.
 QString resourceNotFound(const QString &name);
+// A level text with a sentence of more words than the lesson forms have boxes: the program cannot go on.
+QString sentenceBeyondTheBoxes(const QString &level, const QString &sentence);
 
 // The hints of the help label LabMain.
 inline constexpr Bilingual ClickWord{" Click ", " Da un clic a "};

@@ -8,6 +8,7 @@
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ Diacriticals::Diacriticals(QWidget *parent)
     setObjectName(QStringLiteral("Diacriticals"));
     platform::setFormCaption(this, QStringLiteral("KLD"));
     forms::registerForm(this);
+    forms::leaveOnWindowClose(this, [this] { BtnDone_Click(); });
     setFixedSize(twips(0, 0, 15120, 10095).size());
     setAutoFillBackground(true);
     QPalette white = palette();

@@ -39,11 +39,13 @@ constexpr int kF12 = forms::keys::F12;
 bool S1::handleWordKey(QKeyEvent *event)
 {
     const forms::Step step(this);
-    if (typedCharacter(event) == kEscape)
-        return Form_KeyPress(kEscape); // never dropped, not even while a sentence is spoken
+    const int ascii = typedCharacter(event);
+    // Esc leaves the drill whatever it is doing, not even dropped while a sentence is spoken; the
+    // key-down side would drop it while busy.
+    if (ascii == kEscape)
+        return Form_KeyPress(kEscape);
     if (Form_KeyDown(keyDownCode(event), shiftState(event->modifiers())))
         return true;
-    const int ascii = typedCharacter(event);
     return ascii != 0 && Form_KeyPress(ascii);
 }
 

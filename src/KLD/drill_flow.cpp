@@ -79,6 +79,7 @@ void S1::NextDrillStep(QString &step)
             LabMain->clear();
             if (!drill::boxesCanTake(T5->text())) {
                 showProgramMessage(QString::fromUtf8(drill::kInternalError));
+                StopFlow();
                 return;
             }
             LockWordFields(true);
@@ -123,7 +124,14 @@ void S1::NextDrillStep(QString &step)
     } catch (const platform::RuntimeError &e) {
         if (!DrillFinished)
             showProgramMessage(QStringLiteral("Error # %1 %2").arg(e.number()).arg(e.description()));
+        StopFlow();
     }
+}
+
+void S1::StopFlow()
+{
+    state().DrillBusy = false;
+    SetDrillButtons(true, true);
 }
 
 void S1::Timer1_Timer()
@@ -132,9 +140,10 @@ void S1::Timer1_Timer()
     Timer1->setInterval(0);
     const QString tag = Timer1->tag();
     if (tag == QLatin1String("Startup")) {
+        // No keys until the first sentence has been spoken, unless the step stops before it.
+        state().DrillBusy = true;
         QString start = kStart;
         NextDrillStep(start);
-        state().DrillBusy = true;   // no keys until the first sentence has been spoken
         yield();
     } else if (tag == QLatin1String("LevelFinished")) {
         levelFinished();
@@ -221,6 +230,7 @@ bool S1::LoadSentence()
     if (!drill::boxesCanTake(T5->text())) {
         EnableWordFields(false);
         showProgramMessage(QString::fromUtf8(drill::kInternalError));
+        StopFlow();
         return false;
     }
     return yield();

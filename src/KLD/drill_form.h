@@ -133,6 +133,9 @@ public:
     // Puts sentence SortOrder into T5, T1 and the answer labels; false (with "Error 778") when the
     // boxes cannot take it, and the flow stops there.
     bool LoadSentence();
+    // After a step that stopped: keys are taken again and the buttons react, so that the learner
+    // can always leave.
+    void StopFlow();
     void FillAnswerLabels();
     void HideWordFields();
     void ClearWordFields();

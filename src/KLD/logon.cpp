@@ -9,11 +9,13 @@
 #include "platform/system_message.h"
 #include "platform/widgets/published_caption.h"
 #include "platform/widgets/screen.h"
+#include "res_utilities.h"
 #include "shared/data/data_access.h"
 #include "shared/data/passwords.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 #include "shared_state.h"
 #include "startup.h"
 #include "system_services.h"
@@ -83,6 +85,7 @@ Logon::Logon(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
     platform::setFormCaption(this, QStringLiteral("KLD"));
     setAttribute(Qt::WA_DeleteOnClose);
     forms::registerForm(this);
+    forms::leaveOnWindowClose(this, [this] { BtnRestart_Click(0); });
     createControls();
     Form_Load();
 }
@@ -224,7 +227,7 @@ void Logon::Timer1_Timer()
             LogonStarting = false;
             EnablePasswordEntry(true);
             AskingForPassword = true;
-            if (!QFile::exists(platform::tempFilePath()))
+            if (!QFile::exists(TempFile()))
                 OfferStartupName(!introNarrates());
             Timer1->setTag(QStringLiteral("Continue2"));
             Timer1->setInterval(20000);

@@ -93,12 +93,12 @@ void LoadPicToControl(QWidget *control, const QString &name)
         int attempts = 0;
         do {
             requestPicture(name);
-        } while (++attempts < kRequestAttempts && !QFile::exists(platform::tempFilePath()));
+        } while (++attempts < kRequestAttempts && !QFile::exists(TempFile()));
         QString error;
         if (!platform::ensureTempFolder(&error))
             throw RuntimeError(platform::err::PathFileAccess, error);
         const QString copy = platform::tempFolder() + QLatin1Char('/') + name;
-        if (!platform::copyReplacing(platform::tempFilePath(), copy, &error))
+        if (!platform::copyReplacing(TempFile(), copy, &error))
             throw RuntimeError(platform::err::FileNotFound);
         loadPicture(control, copy);
         control->setVisible(true);
@@ -111,14 +111,14 @@ void LoadPicToControl(QWidget *control, const QString &name)
 void LoadControlPicture(QWidget *form, const QString &name, const QString &kind)
 {
     requestPicture(name);
-    if (!QFile::exists(platform::tempFilePath())) {
-        platform::showSystemMessage(QLatin1Char('"') + platform::tempFilePath() + QStringLiteral(".jpg\"")
+    if (!QFile::exists(TempFile())) {
+        platform::showSystemMessage(QLatin1Char('"') + TempFile() + QStringLiteral(".jpg\"")
                                     + QStringLiteral(" Not Found!  Please notify administrator"));
         return;
     }
     const Receiver receiver = receiverFor(kind);
     QWidget *control = forms::control(form, receiver.control);
-    loadPicture(control, platform::tempFilePath());
+    loadPicture(control, TempFile());
     if (receiver.makeVisible)
         control->setVisible(true);
     QCoreApplication::processEvents();
@@ -132,7 +132,7 @@ void LoadFormBackground(QWidget *form)
     const QString name = res::formBackground(form->objectName(), s.LearnerCode < 3);
     try {
         requestPicture(name);
-        loadPicture(forms::control(form, QStringLiteral("FormPic")), platform::tempFilePath());
+        loadPicture(forms::control(form, QStringLiteral("FormPic")), TempFile());
     } catch (const RuntimeError &e) {
         if (e.number() == platform::err::PermissionDenied || e.number() == platform::err::PathNotFound) {
             platform::ensureTempFolder();
@@ -142,7 +142,7 @@ void LoadFormBackground(QWidget *form)
         }
     }
     if (platform::ensureTempFolder())
-        QFile::remove(platform::tempFilePath());
+        QFile::remove(TempFile());
 }
 
 } // namespace kld

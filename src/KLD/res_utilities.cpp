@@ -41,7 +41,7 @@ void writeTempFile(const QString &request, const QString &name)
         reportFailure(request, name, RuntimeError(platform::err::PathFileAccess, refused));
         return;
     }
-    QFile::remove(platform::tempFilePath());
+    QFile::remove(TempFile());
     QByteArray bytes;
     try {
         bytes = platform::loadResource(name);
@@ -49,11 +49,16 @@ void writeTempFile(const QString &request, const QString &name)
         reportFailure(request, name, e);
     }
     QString error;
-    if (!platform::replaceFile(platform::tempFilePath(), bytes, &error))
+    if (!platform::replaceFile(TempFile(), bytes, &error))
         reportFailure(request, name, RuntimeError(platform::err::PathFileAccess, error));
 }
 
 } // namespace
+
+QString TempFile()
+{
+    return platform::tempFilePath(QStringLiteral("KLD"));
+}
 
 void RES_Main()
 {

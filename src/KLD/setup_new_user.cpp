@@ -17,6 +17,7 @@
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 #include "shared_state.h"
 #include "startup.h"
 #include "system_services.h"
@@ -145,6 +146,7 @@ SetupNewUser::SetupNewUser(QWidget *parent) : QWidget(parent, Qt::FramelessWindo
     platform::setFormCaption(this, QStringLiteral("KLD"));
     setAttribute(Qt::WA_DeleteOnClose);
     forms::registerForm(this);
+    forms::leaveOnWindowClose(this, [this] { Form_KeyPress(Qt::Key_Escape); });
     m_services = std::make_unique<System>();
     createControls();
     Form_Load();

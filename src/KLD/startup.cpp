@@ -145,17 +145,10 @@ QString StartupInfoGet()
 
 bool IsWindowOpen(const QString &caption)
 {
-    switch (platform::searchCaption(caption)) {
-    case platform::CaptionSearch::Present:
-        return true;
-    case platform::CaptionSearch::Absent:
-        return false;
-    case platform::CaptionSearch::Failed:
-        break;
-    }
-    state().MessageText = searchFailure(caption);
-    ShowMBox(Modality::Modal);
-    return false;
+    return platform::captionFoundOrReported(caption, [](const QString &message) {
+        state().MessageText = message;
+        ShowMBox(Modality::Modal);
+    });
 }
 
 bool IsFormLoaded(const QString &formName)

@@ -268,7 +268,6 @@ User::SaveResult User::UserInfoSet(QWidget *form)
         }
 
         int level = s.CurrentLevel;
-        bool grammarFinished = false;
         if (isNew) {
             fullName = properName;
             forms::setControlValue(form, QStringLiteral("UserName"), fullName);
@@ -283,7 +282,6 @@ User::SaveResult User::UserInfoSet(QWidget *form)
             const QVariant stored = m_rs.value(QStringLiteral("REZStartLevel"));
             const int storedLevel = stored.isNull() ? 1 : std::max(1L, wholeNumber(stored));
             level = std::min(level, storedLevel);
-            grammarFinished = data::isTrue(m_rs.value(QStringLiteral("GrammarFinished")));
         }
 
         // Only what the administrator administers; a new row takes the rest from the table's
@@ -305,10 +303,12 @@ User::SaveResult User::UserInfoSet(QWidget *form)
         m_rs.Close();
 
         forms::setControlValue(form, QStringLiteral("UserID"), QString::number(m_rowKey));
-        UsysPrefsSet(QStringLiteral("UserName"), fullName, QStringLiteral("UserID"), qlonglong(m_rowKey),
-                     QStringLiteral("GrammarFinished"), grammarFinished ? -1 : 0);
+        // The hand-over row keeps naming whoever logged on: the drill and the other programs teach
+        // that user. Only a new user is handed over, for the restart that follows.
         if (!isNew)
             return SaveResult::Saved;
+        UsysPrefsSet(QStringLiteral("UserName"), fullName, QStringLiteral("UserID"), qlonglong(m_rowKey),
+                     QStringLiteral("GrammarFinished"), 0);
         if (auto *timer = form->findChild<platform::FormTimer *>(QStringLiteral("Timer1"))) {
             timer->setTag(QStringLiteral("NewUserAdded"));
             timer->setInterval(2000);

@@ -15,6 +15,7 @@
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 #include "shared_state.h"
 #include "system_services.h"
 #include "texts.h"
@@ -80,6 +81,7 @@ Users::Users(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     platform::setFormCaption(this, QStringLiteral("KLD"));
     setAttribute(Qt::WA_DeleteOnClose);
     forms::registerForm(this);
+    forms::leaveOnWindowClose(this, [this] { BtnRestart_Click(3); });
     createControls();
     Form_Load();
 }

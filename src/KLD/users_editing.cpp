@@ -244,7 +244,11 @@ bool Users::IsRecordIncomplete() const
     if (!Password->text().trimmed().isEmpty())
         return false;
     const auto id = data::parseId(UserID->text());
-    return !(id && *id > 0 && data::userHasPassword(*id));
+    try {
+        return !(id && *id > 0 && data::userHasPassword(*id));
+    } catch (const RuntimeError &) {
+        return true;   // a password that cannot be read is none the save could keep
+    }
 }
 
 // --- The name check -------------------------------------------------------------------------------

@@ -28,10 +28,10 @@ using platform::RuntimeError;
 
 namespace {
 
-QPixmap loadTemporaryPicture()
+QPixmap loadPictureFile(const QString &path)
 {
     QPixmap picture;
-    if (!picture.load(platform::tempFilePath()))
+    if (!picture.load(path))
         throw RuntimeError(platform::err::InvalidPicture);
     return picture;
 }
@@ -45,9 +45,10 @@ QPixmap resourcePicture(const QString &name)
 {
     const QByteArray bytes = platform::loadResource(name);
     QString error;
-    if (!platform::ensureTempFolder() || !platform::replaceFile(platform::tempFilePath(), bytes, &error))
+    const QString path = platform::tempFilePath(QStringLiteral("KLDWD"));
+    if (!platform::ensureTempFolder() || !platform::replaceFile(path, bytes, &error))
         throw RuntimeError(platform::err::PathFileAccess, error);
-    return loadTemporaryPicture();
+    return loadPictureFile(path);
 }
 
 void ShowResourcePicture(QLabel *control, const QString &name)
@@ -113,8 +114,11 @@ std::optional<QPixmap> playerPicture(const QString &name)
         // A player that could not start, or did not end normally, may have left the file as it was.
         if (!player || !endedNormally(*player))
             continue;
+        const QString path = platform::pictureFilePath(QCoreApplication::applicationPid());
         try {
-            return loadTemporaryPicture();
+            QPixmap picture = loadPictureFile(path);
+            QFile::remove(path);
+            return picture;
         } catch (const RuntimeError &) {
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // FormOps: pictures out of the game's own resources onto the game form, through the temporary file
-// SRC/tmp/mytmp; the picture log; and the hand-back to the main program.
+// SRC/tmp/mytmp-KLDWD; the picture log; and the hand-back to the main program.
 #include <QPixmap>
 #include <QString>
 
@@ -32,8 +32,8 @@ void LoadDataIntoFile(const QString &name, const QString &fileName);
 // which begins with "Missing Files as of " and the date and time.
 void LogMissingFile(const QString &name);
 
-// The picture that the picture player KLDP writes for name: started, waited for, and the
-// temporary file loaded, at most three times 100 ms apart. Nothing (and the name logged) when no
+// The picture that the picture player KLDP writes for name: started, waited for, and the file it
+// writes for this process loaded (then removed), at most three times 100 ms apart. Nothing (and the name logged) when no
 // try gave a picture.
 std::optional<QPixmap> playerPicture(const QString &name);
 

@@ -86,7 +86,7 @@ bool IsFormLoaded(const QString &formName)
 
 bool IsWindowOpen(const QString &caption)
 {
-    return platform::captionExists(caption);
+    return platform::captionFoundOrReported(caption, [](const QString &message) { ShowMessage(message, 0); });
 }
 
 void CenterOnScreen(int &left, int &top, int width, int height)

@@ -23,6 +23,7 @@
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -75,6 +76,7 @@ WordDrop::WordDrop(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frameless
     setObjectName(QStringLiteral("WordDrop"));
     platform::setFormCaption(this, QStringLiteral("KLDAPP"));
     forms::registerForm(this);
+    forms::leaveOnWindowClose(this, [this] { Cmd_Click(1); });   // as Previous Menu
     createControls();
     Form_Load();
 }

@@ -57,6 +57,9 @@ void WordDrop::GetNextWord()
     if (labelNumber(SortOrder) == 1)
         game.MistakeCount = 0;
     Order.pick(game.Clock().second());
+    // A drag still open from the last word would end on a label that holds another word by then.
+    if (m_drag)
+        m_drag->cancel();
     for (int i = 1; i <= 10; ++i)
         LabSource[i]->clear();
     // Every word of the level stands on one label, reshuffled for every word; a dragged label's

@@ -16,6 +16,7 @@
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "shared/forms/window_close.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -47,6 +48,8 @@ ZzTimer::ZzTimer(WordDrop *game) : QWidget(game, Qt::Tool | Qt::FramelessWindowH
     setObjectName(QStringLiteral("zzTimer"));
     platform::setFormCaption(this, QString::fromLatin1(texts::MonitorCaption));
     forms::registerForm(this);
+    // The monitor has no way out of its own: it stays until the learner acts or its time is up.
+    forms::leaveOnWindowClose(this, {});
     setFixedSize(forms::twips(0, 0, kWidthTwips, kHeightTwips).size());
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);

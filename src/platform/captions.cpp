@@ -303,6 +303,20 @@ bool captionExists(const QString &caption, CaptionScope scope)
     return searchCaption(caption, scope) == CaptionSearch::Present;
 }
 
+bool captionFoundOrReported(const QString &caption, const std::function<void(const QString &message)> &report)
+{
+    switch (searchCaption(caption)) {
+    case CaptionSearch::Present:
+        return true;
+    case CaptionSearch::Absent:
+        return false;
+    case CaptionSearch::Failed:
+        break;
+    }
+    report(QStringLiteral("Error finding ") + caption);
+    return false;
+}
+
 CaptionRegistry &CaptionRegistry::instance()
 {
     // Never destroyed: forms may withdraw their captions while the program winds down.

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -60,6 +61,10 @@ CaptionSearch searchCaption(const QString &caption, CaptionScope scope = Caption
 // busy caption to go, for instance). A test whose failure must not pass for "no such window" (a
 // single-instance test, a refusal) uses searchCaption() or InstanceClaim.
 bool captionExists(const QString &caption, CaptionScope scope = CaptionScope::AnyProcess);
+
+// The programs' own window test (IsWindowOpen): a failed search is reported through `report` with
+// "Error finding " and the caption, and counts as no window.
+bool captionFoundOrReported(const QString &caption, const std::function<void(const QString &message)> &report);
 
 class CaptionRegistry {
 public:

@@ -50,9 +50,14 @@ QString tempFolder()
     return programPath(QStringLiteral("tmp"));
 }
 
-QString tempFilePath()
+QString tempFilePath(const QString &owner)
 {
-    return tempFolder() + QStringLiteral("/mytmp");
+    return tempFolder() + QStringLiteral("/mytmp-") + owner;
+}
+
+QString pictureFilePath(qint64 requesterPid)
+{
+    return tempFilePath(QStringLiteral("KLDP-%1").arg(requesterPid));
 }
 
 QString settingsFilePath()

@@ -16,7 +16,13 @@ QString programFolder();             // <course>/SRC
 QString programPath(const QString &fileName); // <course>/SRC/<fileName>
 QString dataFilePath();              // <course>/SRC/KLDSDS.lge, the one data file of every program
 QString tempFolder();                // <course>/SRC/tmp, private to the user
-QString tempFilePath();              // <course>/SRC/tmp/mytmp, where pictures pass through
+// The temporary files where a picture or a text passes through: one for each program, or for a pair
+// of programs that hands it over, so that programs running together never read each other's.
+// tempFilePath(owner) is <course>/SRC/tmp/mytmp-<owner> (KLD, KLDC written by KLDRES, KLDA, KLDWD);
+// pictureFilePath(requester) is the file the picture player KLDP writes for the process that started
+// it, <course>/SRC/tmp/mytmp-KLDP-<its process id>.
+QString tempFilePath(const QString &owner);
+QString pictureFilePath(qint64 requesterPid);
 QString settingsFilePath();          // <course>/settings.conf, the installation settings
 
 // Checks the path to the temporary folder from the course folder down and makes the folder (mode

@@ -203,7 +203,7 @@ TEST_F(Presentation, AFailedLookupOrAMissingPictureKeepsWhatWasShown)
     form->ShowLetterPicture(form->PicName);
     ASSERT_EQ(systemBoxes.size(), 2);
     EXPECT_TRUE(systemBoxes[0].text.startsWith(QStringLiteral("326 UNICORN_PIC at LocalRes on 3-3-22 ")));
-    EXPECT_TRUE(systemBoxes[1].text.endsWith(QStringLiteral("/mytmp Not Found!  Please notify administrator")));
+    EXPECT_TRUE(systemBoxes[1].text.endsWith(QStringLiteral("/mytmp-KLDA Not Found!  Please notify administrator")));
     EXPECT_EQ(form->Pic->pixmap().toImage(), bear);
     // A name that is no picture's is played, not written: the same "Not Found!" follows.
     form->ShowLetterPicture(QStringLiteral("$Bear_PIC"));

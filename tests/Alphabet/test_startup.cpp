@@ -14,6 +14,7 @@
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "support/scoped_env.h"
+#include "support/window_manager.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,7 @@ TEST_F(AlphabetStart, EscAndCloseStartTheMainProgramAndEndAlsoWithoutIt)
         {"Esc", [](Alphabet *form) { form->Form_KeyPress(27); }},
         {"Close", [](Alphabet *form) { form->Lab_Click(1); }},
         {"the window's close", [](Alphabet *form) { form->close(); }},
+        {"the window manager's close", [](Alphabet *form) { test::closeFromWindowManager(form); }},
     };
     int started = 0;
     for (const bool withMainProgram : {true, false}) {
@@ -159,7 +161,7 @@ TEST_F(AlphabetStart, EscAndCloseStartTheMainProgramAndEndAlsoWithoutIt)
             test::unloadAll();
         }
     }
-    EXPECT_EQ(mainProgramStarts(3), QStringList(3, QStringLiteral("[]")));
+    EXPECT_EQ(mainProgramStarts(4), QStringList(4, QStringLiteral("[]")));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(systemBoxes.isEmpty());
 }

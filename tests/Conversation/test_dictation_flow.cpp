@@ -4,6 +4,10 @@
 
 #include "menu_form.h"
 #include "platform/captions.h"
+#include "platform/paths.h"
+#include "support/window_manager.h"
+
+#include <QFile>
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -200,6 +204,43 @@ TEST_F(DictationFlowTest, EscWhileTheSentenceIsSpokenLeavesOnceTheStepIsDone)
     EXPECT_TRUE(runUntil([] { return forms::isFormLoaded(QStringLiteral("Menu")); }, 5000)) << "the menu takes over";
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull()) << "the test form is gone";
+}
+
+// Players that cannot be started leave their part unsaid: each is reported once, the level goes on
+// and Esc still leaves for the menu.
+TEST_F(DictationFlowTest, PlayersThatCannotStartAreReportedOnceAndTheLevelGoesOn)
+{
+    for (const char *program : {"KLDNBRE.lge", "KLDCompRES.lge"})
+        ASSERT_TRUE(QFile::remove(platform::programPath(QString::fromLatin1(program))));
+    TestForm *form = load(1, 1, true);
+    startUp(form);
+    for (int n = 1; n <= 3; ++n) {
+        presentSentence(form);
+        ASSERT_EQ(form->SortOrder->text(), QString::number(n));
+        EXPECT_TRUE(form->Word[0]->isEnabled());
+        EXPECT_FALSE(state().Busy);
+        if (n < 3)
+            answer(form, form->T5->text());
+    }
+    EXPECT_EQ(systemMessages, (QStringList{QStringLiteral("Error # 53 File not found: KLDNBRE.lge"),
+                                           QStringLiteral("Error # 53 File not found: KLDCompRES.lge")}));
+    press(form->Word[0], Qt::Key_Escape);
+    ASSERT_EQ(form->Timer4->interval(), 100);
+    form->Timer4_Timer();
+    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
+}
+
+// The window manager's close leaves as Close and Esc do: for the menu, once the step is done.
+TEST_F(DictationFlowTest, TheWindowManagersCloseLeavesForTheMenu)
+{
+    TestForm *form = load(1);
+    startUp(form);
+    presentSentence(form);
+    test::closeFromWindowManager(form);
+    ASSERT_EQ(form->Timer4->interval(), 100);
+    form->Timer4_Timer();
+    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Test")));
 }
 
 } // namespace

@@ -217,6 +217,21 @@ TEST_F(DictationKeysTest, TheArrowsAndBackspaceMoveBetweenTheBoxesAtTheirEdges)
     EXPECT_EQ(form->word(2)->cursorPosition(), form->word(2)->text().size());
 }
 
+// A sentence of more words than boxes (a level text the reading would refuse): Right at the end of
+// the last box stays there.
+TEST_F(DictationKeysTest, RightAtTheEndOfTheLastBoxStaysThere)
+{
+    TestForm *form = ready(1);
+    form->T5->setText(QStringLiteral("We walk to the old park every single day."));
+    form->ParseWords();
+    form->EnableWordBoxes(true);
+    ASSERT_EQ(form->WordCount, 9);
+    QLineEdit *last = inBox(form, 7, QStringLiteral("single"));
+    press(last, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_EQ(form->CurrentBox, 7);
+}
+
 TEST_F(DictationKeysTest, TheKeypadEnterChecksLikeReturn)
 {
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {

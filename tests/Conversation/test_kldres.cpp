@@ -3,6 +3,8 @@
 // name never used as a path. The main program's RES_Main serves the same level texts.
 #include "conversation_fixture.h"
 
+#include "kldres_names.h"
+
 #include "res_utilities.h"
 #include "shared_state.h"
 
@@ -59,12 +61,12 @@ class KldresTest : public test::ConversationTest {};
 TEST_F(KldresTest, ALevelTextIsWrittenByteForByteWhateverTheCaseOfItsName)
 {
     ASSERT_EQ(serve(QStringLiteral("Txt_c7")), 0);
-    const QByteArray written = fileBytes(platform::tempFilePath());
+    const QByteArray written = fileBytes(conversation::kldres::handOverFile());
     ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLDRES_BUNDLE)));
     EXPECT_EQ(written, platform::loadResource(QStringLiteral("C7")));
     EXPECT_EQ(written, shippedLevelText(7));
     EXPECT_TRUE(written.contains("\xe1")) << "C7 holds an accented letter in Windows-1252";
-    EXPECT_EQ(QDir(platform::tempFolder()).entryList(QDir::Files).join(u','), QStringLiteral("mytmp"))
+    EXPECT_EQ(QDir(platform::tempFolder()).entryList(QDir::Files).join(u','), QStringLiteral("mytmp-KLDC"))
         << "no temporary name is left behind";
 }
 
@@ -89,12 +91,12 @@ TEST_F(KldresTest, ATemporaryFolderThatIsALinkIsNeitherWrittenNorEmptied)
 TEST_F(KldresTest, ANameItLacksGivesStatusTwoAndRemovesAnEarlierFile)
 {
     ASSERT_EQ(serve(QStringLiteral("Txt_C1")), 0);
-    ASSERT_TRUE(QFile::exists(platform::tempFilePath()));
+    ASSERT_TRUE(QFile::exists(conversation::kldres::handOverFile()));
     EXPECT_EQ(serve(QStringLiteral("Txt_C21")), 2);
-    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    EXPECT_FALSE(QFile::exists(conversation::kldres::handOverFile()));
     // The prefixes are compared exactly: "txt_C1" is a recording name, and KLDRES holds none such.
     EXPECT_EQ(serve(QStringLiteral("txt_C1")), 2);
-    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    EXPECT_FALSE(QFile::exists(conversation::kldres::handOverFile()));
 }
 
 TEST_F(KldresTest, ANameIsOnlyEverAResourceKeyNeverAPath)
@@ -109,16 +111,16 @@ TEST_F(KldresTest, ANameIsOnlyEverAResourceKeyNeverAPath)
     EXPECT_EQ(serve(QStringLiteral("Pic_../x")), 2);
     EXPECT_EQ(fileBytes(outside), QByteArray("keep"));
     EXPECT_EQ(QDir(platform::programFolder()).entryList(QDir::Files).join(u','), before.join(u','));
-    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    EXPECT_FALSE(QFile::exists(conversation::kldres::handOverFile()));
 }
 
 TEST_F(KldresTest, APictureIsWrittenForTheCallerToLoad)
 {
     ASSERT_EQ(serve(QStringLiteral("Pic_ThumbUp_Small")), 0);
-    const QImage picture(platform::tempFilePath());
+    const QImage picture(conversation::kldres::handOverFile());
     EXPECT_FALSE(picture.isNull());
     ASSERT_EQ(serve(QStringLiteral("Pic_J_Level_Finished_Other")), 0);
-    EXPECT_EQ(QImage(platform::tempFilePath()).size(), QSize(1008, 667));
+    EXPECT_EQ(QImage(conversation::kldres::handOverFile()).size(), QSize(1008, 667));
 }
 
 TEST_F(KldresTest, ARecordingPlaysWhileItsBusyCaptionShowsAndOnlyThen)
@@ -139,7 +141,7 @@ TEST_F(KldresTest, ARecordingPlaysWhileItsBusyCaptionShowsAndOnlyThen)
     EXPECT_TRUE(seen);
     EXPECT_FALSE(platform::captionExists(caption));
     EXPECT_EQ(traced().join(u','), QStringLiteral("$LEVEL_S"));
-    EXPECT_FALSE(QFile::exists(platform::tempFilePath())) << "a recording writes no file";
+    EXPECT_FALSE(QFile::exists(conversation::kldres::handOverFile())) << "a recording writes no file";
 }
 
 TEST_F(KldresTest, TheMainProgramWritesTheSameLevelTextsAsKldres)
@@ -149,11 +151,23 @@ TEST_F(KldresTest, TheMainProgramWritesTheSameLevelTextsAsKldres)
         const QString request = QStringLiteral("Txt_C%1").arg(level);
         kld::state().ResourceRequest = request;
         kld::RES_Main();
-        const QByteArray fromMainProgram = fileBytes(platform::tempFilePath());
+        const QByteArray fromMainProgram = fileBytes(kld::TempFile());
         ASSERT_EQ(serve(request), 0);
-        EXPECT_EQ(fileBytes(platform::tempFilePath()), fromMainProgram) << request.toStdString();
+        EXPECT_EQ(fileBytes(conversation::kldres::handOverFile()), fromMainProgram) << request.toStdString();
         EXPECT_EQ(fromMainProgram, shippedLevelText(level)) << request.toStdString();
     }
+}
+
+// The main program's file and the conversation program's are apart: with both programs running,
+// neither reads the other's text or picture.
+TEST_F(KldresTest, ItsFileIsNotTheMainProgramsOne)
+{
+    ASSERT_TRUE(platform::useResourceBundle(QStringLiteral(KLD_BUNDLE_PATH)));
+    kld::state().ResourceRequest = QStringLiteral("Txt_C1");
+    kld::RES_Main();
+    ASSERT_EQ(serve(QStringLiteral("Txt_C20")), 0);
+    EXPECT_EQ(fileBytes(kld::TempFile()), shippedLevelText(1));
+    EXPECT_EQ(fileBytes(conversation::kldres::handOverFile()), shippedLevelText(20));
 }
 
 // The prompts KLDRES says, as its content list writes them, are spelled right in their language.

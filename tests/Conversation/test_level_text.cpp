@@ -4,13 +4,16 @@
 #include "conversation_fixture.h"
 
 #include "conversation_state.h"
+#include "kldres_names.h"
 #include "level_text.h"
 #include "requests.h"
 
 #include "platform/paths.h"
 #include "shared/forms/loaded_forms.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -127,7 +130,7 @@ TEST_F(LevelLoadTest, EveryShippedLevelPutsItsSentencesOnTheFormForEveryLearnerC
         form.Level1->setText(QString::number(level));
         LoadLevelText(&form);
         ASSERT_FALSE(forms::programEnded()) << shownBoxes().join(u'\n').toStdString();
-        EXPECT_FALSE(QFile::exists(platform::tempFilePath())) << level;
+        EXPECT_FALSE(QFile::exists(kldres::handOverFile())) << level;
         ParseTranslations();
         for (long code = 1; code <= 4; ++code) {
             state().LearningLanguage = code;
@@ -175,9 +178,55 @@ TEST_F(LevelLoadTest, AResourceProgramThatNeverAnswersEndsTheProgramAfterTheBoun
     LoadLevelText(&form);
     EXPECT_EQ(starts(), (QStringList{QStringLiteral("KLDRES|Txt_C3"), QStringLiteral("$5MS")}));
     EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("Error # 326 KLDRES did not answer in time: ") +
-                                        platform::tempFilePath()});
+                                        kldres::handOverFile()});
     EXPECT_TRUE(forms::programEnded());
     EXPECT_TRUE(state().LevelLines[0][1].isEmpty());
+}
+
+// A level whose sentence, on either side, has more words than the forms have boxes is refused when it
+// is read: its message, the end, and no tables kept.
+TEST_F(LevelLoadTest, ALevelWithASentenceBeyondTheSevenBoxesIsRefused)
+{
+    const struct {
+        const char *side;
+        QByteArray english;
+        QByteArray spanish;
+    } cases[] = {
+        {"English", "C4_3      * We walk to the old park every single day.", "C4_3_S * Caminamos al parque."},
+        {"Spanish", "C4_3      * We walk to the park.", "C4_3_S * Caminamos todos los d\xed" "as al viejo parque de la ciudad."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.side);
+        // On the heap: the program's end unloads it.
+        QPointer<test::LessonUnderTest> form = new test::LessonUnderTest;
+        form->Level1->setText(QStringLiteral("1"));
+        LoadLevelText(form);
+        ASSERT_FALSE(state().LevelLines[0][1].isEmpty());
+        // KLDRES answers without writing: the level text is the one put in its place.
+        installStub(QStringLiteral("KLDRES"));
+        QByteArray text;
+        for (int n = 1; n <= kSentencesPerLevel; ++n) {
+            text += n == 3 ? c.english : QByteArray("C4_") + QByteArray::number(n) + "      * We agree.";
+            text += "\r\n";
+            text += n == 3 ? c.spanish : QByteArray("C4_") + QByteArray::number(n) + "_S * Estamos de acuerdo.";
+            text += "\r\n";
+        }
+        QFile file(kldres::handOverFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        form->Level1->setText(QStringLiteral("4"));
+        LoadLevelText(form);
+        ASSERT_FALSE(shownBoxes().isEmpty());
+        EXPECT_EQ(shownBoxes().constLast(), QStringLiteral("Level text C4: sentence C4_3 has more words than the seven "
+                                                           "word boxes.\r\n\r\nThe Quorvin Method cannot continue."));
+        EXPECT_TRUE(forms::programEnded());
+        EXPECT_TRUE(state().LevelLines[0][1].isEmpty());
+        test::closeAllForms();
+        forms::resetProgramEnded();
+        state() = ConversationState();
+        installResourceProgram();
+    }
 }
 
 TEST_F(LevelLoadTest, AMissingResourceProgramEndsTheProgram)

@@ -9,13 +9,16 @@
 #include "zz_timer.h"
 
 #include "platform/captions.h"
+#include "platform/paths.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/pointer.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -140,6 +143,35 @@ TEST_F(ListeningFormTest, ItsCaptionKeepsTheMainProgramOutUntilItHandsBack)
     EXPECT_FALSE(platform::captionExists(QStringLiteral("KLD"))) << "no window of this program carries it";
     EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
     EXPECT_FALSE(heard().contains(QStringLiteral("KLD|Show Switchboard")));
+}
+
+// Players that cannot be started are reported once each; the sentences still come, and Esc still
+// leaves for the menu.
+TEST_F(ListeningFormTest, PlayersThatCannotStartAreReportedOnceAndTheListeningGoesOn)
+{
+    for (const char *program : {"KLDNBRE.lge", "KLDE.lge"})
+        ASSERT_TRUE(QFile::remove(platform::programPath(QString::fromLatin1(program))));
+    startListening(2, 7);
+    listenUntilSentence(2);
+    EXPECT_EQ(sentence(), 2);
+    EXPECT_TRUE(heard().contains(QStringLiteral("KLDS|Sent_C7_2_S"))) << heard().join(u' ').toStdString();
+    EXPECT_EQ(systemMessages, (QStringList{QStringLiteral("Error # 53 File not found: KLDNBRE.lge"),
+                                           QStringLiteral("Error # 53 File not found: KLDE.lge")}));
+    EXPECT_FALSE(state().Busy);
+
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Conversation")));
+    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
+}
+
+// The window manager's close leaves for the menu, as Esc does.
+TEST_F(ListeningFormTest, TheWindowManagersCloseLeavesForTheMenu)
+{
+    startListening(1, 3);
+    speakFirstSentence();
+    test::closeFromWindowManager(form);
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Conversation")));
+    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
 }
 
 // Paused on sentence n of level L, the learner resumes or steps back.

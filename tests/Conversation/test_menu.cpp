@@ -13,6 +13,7 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/pointer.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -195,19 +196,19 @@ TEST_F(MenuTest, HintsNameTheKeyOfTheLearnersLanguage)
     EXPECT_EQ(menu->LabMain->text(), QStringLiteral("Close - Click or type \"Q\" to return to the main menu."));
 }
 
-// Close, Q, C and Esc: the caption "Finished", the main program started with "Show Switchboard",
-// and the end once another program shows "KLD" or "KLD_Logon".
+// Close, Q, C, Esc and the window manager's close: the caption "Finished", the main program started
+// with "Show Switchboard", and the end once another program shows "KLD" or "KLD_Logon".
 TEST_F(MenuTest, CloseHandsBackToTheMainProgramOnceItShows)
 {
     addMenuLearner(1);
     setStub(QStringLiteral("KLD"), "DELAY", "300");
     // The last main program keeps running with its caption shown: the end comes with the caption.
     const struct {
-        int key; // 0: the Close button
+        int key; // 0: the Close button, -1: the window manager's close
         const char *shows;
         const char *hold;
     } cases[] = {{Qt::Key_Q, "KLD", "0"}, {Qt::Key_C, "KLD_Logon", "0"}, {Qt::Key_Escape, "KLD", "0"},
-                 {0, "KLD_Logon", "-1"}};
+                 {-1, "KLD", "0"}, {0, "KLD_Logon", "-1"}};
     for (const auto &c : cases) {
         setStub(QStringLiteral("KLD"), "CAPTION", c.shows);
         setStub(QStringLiteral("KLD"), "HOLD", c.hold);
@@ -217,6 +218,8 @@ TEST_F(MenuTest, CloseHandsBackToTheMainProgramOnceItShows)
         clock.start();
         if (c.key == 0)
             menu->BtnRestart_Click(1);
+        else if (c.key == -1)
+            test::closeFromWindowManager(menu);
         else
             press(c.key);
         const qint64 elapsed = clock.elapsed();

@@ -10,15 +10,18 @@
 #include "requests.h"
 
 #include "platform/form_timer.h"
+#include "platform/paths.h"
 #include "platform/sound.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/controls.h"
 #include "shared/forms/pointer.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
@@ -367,6 +370,38 @@ TEST_F(PracticeTest, EscAndEnterFromTheKeyboard)
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(form->T5, &escape);
+    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Practice")));
+}
+
+// Players that cannot be started are reported once each; the sentences are still offered, and Esc
+// still leaves for the menu.
+TEST_F(PracticeTest, PlayersThatCannotStartAreReportedOnceAndThePracticeGoesOn)
+{
+    addPracticeLearner(2);
+    for (const char *program : {"KLDNBRE.lge", "KLDS.lge"})
+        ASSERT_TRUE(QFile::remove(platform::programPath(QString::fromLatin1(program))));
+    open();
+    ASSERT_TRUE(nextOffered());
+    EXPECT_EQ(shown(), QStringLiteral("1.1 Buenos días."));
+    clickThrough(2);
+    EXPECT_EQ(shown(), QStringLiteral("1.2 ¿Cómo estás?"));
+    EXPECT_EQ(systemMessages, (QStringList{QStringLiteral("Error # 53 File not found: KLDNBRE.lge"),
+                                           QStringLiteral("Error # 53 File not found: KLDS.lge")}));
+    EXPECT_FALSE(state().Busy);
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form->T5, &escape);
+    EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Practice")));
+}
+
+// The window manager's close leaves for the menu, as Esc does.
+TEST_F(PracticeTest, TheWindowManagersCloseLeavesForTheMenu)
+{
+    addPracticeLearner(1);
+    open();
+    test::closeFromWindowManager(form);
     EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("Menu")));
     EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Practice")));
 }

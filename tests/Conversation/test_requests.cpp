@@ -11,6 +11,8 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 
+#include <QDir>
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -175,6 +177,17 @@ TEST_F(RequestsTest, AMissingResourceProgramIsReportedAsThePlayOfThatName)
     System().PlayWave(QStringLiteral("$Level"));
     EXPECT_EQ(systemMessages, QStringList{QStringLiteral("Error at Playwave: $Level")});
     EXPECT_FALSE(state().Busy);
+}
+
+// Windows that cannot be searched (a caption folder open to others) are reported and count as none.
+TEST_F(RequestsTest, AWindowSearchThatFailsIsReportedAndFindsNothing)
+{
+    const QString open = work.filePath(QStringLiteral("open-captions"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::Permissions(0x7777)));
+    const test::ScopedEnv captions(platform::kCaptionDirVariable, QFile::encodeName(open));
+    EXPECT_FALSE(IsWindowOpen(QStringLiteral("Numbers")));
+    EXPECT_EQ(shownBoxes(), QStringList{QStringLiteral("Error finding Numbers")});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 #include "tour_table.h"
+#include "support/window_manager.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -282,6 +283,19 @@ TEST_F(Tour, EnterPausesAndGoesOnEscEndsStartingNothing)
     press(Qt::Key_Escape);
     EXPECT_TRUE(forms::programEnded());
     EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Instructions")));
+    EXPECT_TRUE(mainStandInReport(1000).isEmpty());
+}
+
+// The window manager's close ends the tour as Esc does, starting nothing: its form goes, and with
+// it the program.
+TEST_F(Tour, TheWindowManagersCloseEndsAsEscDoes)
+{
+    installMainStandIn();
+    Instructions *tour = load(QStringLiteral("Instructions"));
+    ASSERT_NE(tour, nullptr);
+    test::closeFromWindowManager(tour);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(forms::loadedForms().isEmpty()) << "with no form loaded the program ends";
     EXPECT_TRUE(mainStandInReport(1000).isEmpty());
 }
 

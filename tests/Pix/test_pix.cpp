@@ -5,6 +5,8 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 
+#include <QCoreApplication>
+
 #include <QDirIterator>
 #include <QImage>
 
@@ -53,7 +55,7 @@ TEST_F(PixPlayer, WritesAPictureItHoldsUnderItsOwnName)
         const QString target = tempFolder() + QLatin1Char('/') + name.toUpper() + QStringLiteral(".jpg");
         EXPECT_EQ(fileBytes(target), loadResource(name)) << name.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(tempFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(pictureFilePath(QCoreApplication::applicationPid())));
 }
 
 // PIX's set: 198 of the word-drop game's pictures (the sleeping game's among them) and 54 of its

@@ -17,6 +17,7 @@
 #include "shared/forms/loaded_forms.h"
 #include "show_message.h"
 #include "yeehaa.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -241,6 +242,19 @@ TEST_F(Award, DoneUnloadsTheAward)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(forms::loadedForms().isEmpty());
+    EXPECT_FALSE(platform::captionExists(kCertificate));
+}
+
+// The window manager's close unloads the award as Done does.
+TEST_F(Award, TheWindowManagersCloseUnloadsTheAward)
+{
+    Yeehaa *form = start();
+    ASSERT_NE(form, nullptr);
+    QPointer<Yeehaa> alive(form);
+    test::closeFromWindowManager(form);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(forms::loadedForms().isEmpty()) << "with no form loaded the program ends";
     EXPECT_FALSE(platform::captionExists(kCertificate));
 }
 

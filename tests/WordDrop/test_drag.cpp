@@ -141,4 +141,44 @@ TEST_F(WordDropDragging, AReleaseOffThePictureOrAClickOnAWordDoesNothing)
     EXPECT_TRUE(soundTrace().isEmpty());
 }
 
+// A drag started in the moment after a right drop, before the words are shuffled for the next word,
+// ends with the shuffle: the label under it may hold another word by then, so its release drops
+// nothing and counts no mistake. The word is then dragged again from where it now stands.
+TEST_F(WordDropDragging, ADragOpenWhenTheWordsAreShuffledEndsWithoutADrop)
+{
+    QLabel *first = game->LabSource[rightLabel(game)];
+    press(centreOf(first));
+    moveAlong(centreOf(first), centreOf(game->Pic), 10);
+    release(centreOf(game->Pic));
+    ASSERT_EQ(game->Timer1->tag(), QStringLiteral("WordDropped"));
+
+    // The next word is taken at once from where it stands now.
+    const auto &words = worddrop::state().EnglishStudied ? game->EnglishWords : game->OtherWords;
+    int early = 0;
+    for (int i = 1; i <= 10; ++i) {
+        if (game->LabSource[i]->text() == words[2])
+            early = i;
+    }
+    ASSERT_NE(early, 0);
+    press(centreOf(game->LabSource[early]));
+    ASSERT_NE(copy(), nullptr);
+    tick(game);   // the next word: the words are shuffled
+    ASSERT_EQ(game->SortOrder->text(), QStringLiteral("2"));
+    EXPECT_EQ(copy(), nullptr) << "the open drag ends with the shuffle";
+    clearSoundTrace();
+    moveAlong(centreOf(game->LabSource[early]), centreOf(game->Pic), 10);
+    release(centreOf(game->Pic));
+    EXPECT_EQ(worddrop::state().MistakeCount, 0);
+    EXPECT_TRUE(soundTrace().isEmpty()) << soundTrace().join(u' ').toStdString();
+    EXPECT_EQ(game->Timer1->interval(), 0);
+    EXPECT_EQ(game->SortOrder->text(), QStringLiteral("2"));
+
+    QLabel *second = game->LabSource[rightLabel(game)];
+    press(centreOf(second));
+    moveAlong(centreOf(second), centreOf(game->Pic), 10);
+    release(centreOf(game->Pic));
+    EXPECT_EQ(game->Timer1->tag(), QStringLiteral("WordDropped"));
+    EXPECT_EQ(worddrop::state().MistakeCount, 0);
+}
+
 } // namespace

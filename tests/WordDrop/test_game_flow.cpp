@@ -4,10 +4,12 @@
 
 #include "word_drop_state.h"
 
+#include "platform/captions.h"
 #include "platform/form_timer.h"
 #include "shared/data/connection.h"
 #include "shared/data/data_access.h"
 #include "shared/forms/loaded_forms.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -233,6 +235,21 @@ TEST_F(WordDropFlow, PreviousMenuStartsTheMainProgramAndEnds)
     clearLaunches();
     game->Cmd_Click(1);
     EXPECT_TRUE(forms::programEnded());
+    test::closeAllForms();
+    EXPECT_EQ(launchesOnceThere(1), (std::vector<Launch>{{"KLD", "NormalFocus", {"Show Switchboard"}}}));
+}
+
+// The window manager's close (Alt+F4, the task bar) does what Previous Menu does.
+TEST_F(WordDropFlow, TheWindowManagersCloseStartsTheMainProgramAndEnds)
+{
+    addLearner(7, QStringLiteral("Ann Lee"), 1);
+    handOver(7);
+    WordDrop *game = startAtFirstWord();
+    ASSERT_NE(game, nullptr);
+    clearLaunches();
+    test::closeFromWindowManager(game);
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_FALSE(platform::captionExists(QStringLiteral("KLDAPP")));
     test::closeAllForms();
     EXPECT_EQ(launchesOnceThere(1), (std::vector<Launch>{{"KLD", "NormalFocus", {"Show Switchboard"}}}));
 }

@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "support/window_manager.h"
 
 #include <QLabel>
 
@@ -123,6 +124,19 @@ TEST_F(WordDropIdleMonitor, StopTimerHidesAndSilencesIt)
     EXPECT_EQ(zz->Tmr->interval(), 0);
     EXPECT_TRUE(state().IdleStatus.isEmpty());
     EXPECT_FALSE(forms::programEnded());
+}
+
+// The countdown has no way out of its own: a close from the window manager leaves it on screen.
+TEST_F(WordDropIdleMonitor, TheWindowManagersCloseLeavesTheCountdownShown)
+{
+    ASSERT_NE(playWithMonitor(1, 1), nullptr);
+    monitorTick();
+    monitorTick();
+    ZzTimer *zz = monitor();
+    ASSERT_TRUE(zz->isVisible());
+    test::closeFromWindowManager(zz);
+    EXPECT_TRUE(zz->isVisible());
+    EXPECT_GT(zz->Tmr->interval(), 0);
 }
 
 // Pointing at the picture during the countdown wakes the game: the word's picture again, and the

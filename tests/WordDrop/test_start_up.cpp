@@ -13,6 +13,7 @@
 #include "shared/forms/loaded_forms.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -184,6 +185,18 @@ TEST_F(WordDropStartUp, MessageBoxesByStyle)
     // Once the program is ending no box shows.
     forms::endProgram();
     EXPECT_FALSE(worddrop::ShowMessage(QStringLiteral("Quit?"), 1));
+}
+
+// Windows that cannot be searched (a caption folder open to others) are reported and count as none.
+TEST_F(WordDropStartUp, AWindowSearchThatFailsIsReportedAndFindsNothing)
+{
+    const QString open = course.path() + QStringLiteral("/open-captions");
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::Permissions(0x7777)));
+    const test::ScopedEnv captions(platform::kCaptionDirVariable, QFile::encodeName(open));
+    answerBoxes({QMessageBox::Ok});
+    EXPECT_FALSE(worddrop::IsWindowOpen(QStringLiteral("KLDAPP")));
+    EXPECT_EQ(boxTexts, QStringList{QStringLiteral("Error finding KLDAPP")});
 }
 
 TEST_F(WordDropStartUp, CentringRoundsHalvesToTheEvenTwip)

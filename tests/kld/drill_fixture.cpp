@@ -44,6 +44,11 @@ S1 *DrillTest::open(const Learner &learner)
     setUserColumn(7, QStringLiteral("MaxTenseAllowed"), qlonglong(learner.tenseLimit));
     setUserColumn(7, QStringLiteral("AllowCompliments"), learner.compliments ? 1 : 0);
     setPrefs(QStringLiteral("José Pérez"), 7);
+    return load();
+}
+
+S1 *DrillTest::load()
+{
     auto *drill = new S1;
     // The test ticks the timers itself.
     for (platform::FormTimer *timer : {drill->Timer1, drill->Timer2, drill->Timer3})
@@ -61,7 +66,8 @@ void DrillTest::settle()
 
 void DrillTest::leave(S1 *drill)
 {
-    drill->close();
+    if (drill)
+        drill->close();
     settle();
     data::Recordset rs;
     data::GetRS(QStringLiteral("SELECT * FROM Users WHERE UserID = 7"), rs);

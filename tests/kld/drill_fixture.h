@@ -28,8 +28,11 @@ protected:
     // Adds the learner (user 7), makes them the last user and opens the drill; nothing has ticked.
     S1 *open(const Learner &learner);
     S1 *open(long code, int level = 1) { return open(Learner{code, level}); }
+    // Opens the drill for whoever the hand-over row names, the data as it stands.
+    S1 *load();
 
-    // Closes the drill, lets it go and removes the learner, for a test that opens it again.
+    // Closes the drill (if still open), lets it go and removes the learner, for a test that opens it
+    // again.
     void leave(S1 *drill);
     // The deferred deletes of unloaded forms.
     static void settle();

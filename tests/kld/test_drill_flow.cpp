@@ -3,6 +3,7 @@
 #include "drill_fixture.h"
 
 #include "kld_resources.h"
+#include "mbox.h"
 #include "platform/form_timer.h"
 #include "platform/resources.h"
 #include "platform/widgets/screen.h"
@@ -11,6 +12,7 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
 #include "shared_state.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,6 +21,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -227,20 +231,84 @@ TEST_F(DrillTest, EscapeWhileTheDrillSpeaksClosesOnceTheRecordingHasEnded)
     EXPECT_TRUE(logon->isVisible());
 }
 
-// A sentence the seven boxes cannot take stops the flow with a message, not in a dead end.
-TEST_F(DrillTest, ASentenceTheBoxesCannotTakeStopsTheFlow)
+// The window manager's close does what the form's own way out does: the accent help goes back to the
+// drill, the drill to the logon screen.
+TEST_F(DrillTest, TheWindowManagersCloseLeavesAsEscDoes)
 {
-    data::Recordset rs;
-    data::GetRS(QStringLiteral("SELECT * FROM V1 WHERE GrammarLevel = 1"), rs);
-    QString data = rs.value(QStringLiteral("Data")).toString();
-    rs[QStringLiteral("Data")] = data.section(u'+', 0, 5) + QStringLiteral("+Spanish at home every single day");
-    rs.Update();
-    S1 *drill = open(1);
-    drill->Timer1_Timer();
-    EXPECT_EQ(programMessages(),
-              QStringList{QStringLiteral("Error 778 Program execution has been halted due to internal error.")});
-    EXPECT_EQ(drill->Timer2->interval(), 0);
-    EXPECT_FALSE(drill->Word[1]->isEnabled());
+    S1 *drill = open(2);
+    start(drill);
+    drill->BtnRestart_Click(2);
+    QWidget *pages = forms::loadedForm(QStringLiteral("Diacriticals"));
+    ASSERT_NE(pages, nullptr);
+    test::closeFromWindowManager(pages);
+    settle();
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Diacriticals")));
+    EXPECT_TRUE(drill->isVisible());
+
+    QPointer<S1> alive(drill);
+    test::closeFromWindowManager(drill);
+    settle();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(logon->isVisible());
+}
+
+// A start-up step that stops, whatever stopped it, leaves the learner a way out: its message, the
+// keys taken again, the exit button working, and Esc leaving the drill.
+TEST_F(DrillTest, AStartUpStepThatStopsLeavesTheDrillOpenToLeave)
+{
+    const QString internalError = QStringLiteral("Error 778 Program execution has been halted due to internal error.");
+    const struct {
+        const char *name;
+        std::function<S1 *()> open;
+        QStringList messages;   // in any order
+    } cases[] = {
+        {"a sentence the boxes cannot take",
+         [this] {
+             data::Recordset rs;
+             data::GetRS(QStringLiteral("SELECT * FROM V1 WHERE GrammarLevel = 1"), rs);
+             const QString data = rs.value(QStringLiteral("Data")).toString();
+             rs[QStringLiteral("Data")] = data.section(u'+', 0, 5) + QStringLiteral("+Spanish at home every single day");
+             rs.Update();
+             return open(1);
+         },
+         {internalError}},
+        {"a user the hand-over row names who has no row",
+         [this] {
+             setPrefs(QStringLiteral("Nadie Aquí"), 99);
+             return load();
+         },
+         {QStringLiteral("There is no verb set for level 0."), internalError}},
+        {"a level that has no verb set",
+         [this] { return open(Learner{1, 200}); },
+         {QStringLiteral("There is no verb set for level 200."), internalError}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        S1 *drill = c.open();
+        QPointer<S1> alive(drill);
+        drill->Timer1_Timer();
+        QStringList shown = programMessages();
+        shown.sort();
+        QStringList expected = c.messages;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(drill->Timer2->interval(), 0);
+        EXPECT_FALSE(drill->Word[1]->isEnabled());
+        EXPECT_FALSE(state().DrillBusy);
+        EXPECT_TRUE(drill->BtnRestart[1]->isEnabled());
+        EXPECT_TRUE(drill->BtnRestart[1]->isVisible());
+
+        key(drill, Qt::Key_Escape, QStringLiteral("\x1b"));
+        settle();
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_TRUE(logon->isVisible());
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MBox *>(widget))
+                widget->close();
+        }
+        leave(alive.data());
+        logon->hide();
+    }
 }
 
 // The conjugation tables show their five lines, in letters that can be read: on the tests' screen,

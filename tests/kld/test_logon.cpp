@@ -6,6 +6,7 @@
 #include "platform/captions.h"
 #include "platform/form_timer.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/data/connection.h"
 #include "shared/data/data_access.h"
@@ -13,6 +14,8 @@
 #include "shared/forms/loaded_forms.h"
 #include "shared_state.h"
 #include "startup.h"
+#include "support/scoped_env.h"
+#include "support/window_manager.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -296,6 +299,35 @@ TEST_F(LogonScreen, AnEmptyBoxOrAUserWithoutPasswordIsNoWrongPassword)
     EXPECT_EQ(logon->WrongPasswordCount, 0);
     EXPECT_FALSE(logon->Apps->isVisibleTo(logon));
     EXPECT_EQ(logon->txtPassword2->text(), QString());   // no stored password reaches a widget
+}
+
+// A data file that cannot be read at the check is reported as such, never as a wrong password.
+TEST_F(LogonScreen, ADataFileThatCannotBeReadIsReportedAndNoWrongPassword)
+{
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    ASSERT_NE(logon, nullptr);
+    clearSoundTrace();
+    answerBoxes({2});   // OK of the report
+    {
+        const test::ScopedEnv wrongKey(platform::kDataPasswordVariable, "NotTheKey");
+        typePassword(logon, QStringLiteral("Secret1"));
+    }
+    ASSERT_EQ(boxTexts.size(), 1) << boxTexts.join(u'|').toStdString();
+    EXPECT_TRUE(boxTexts[0].startsWith(QStringLiteral("Error = "))) << boxTexts[0].toStdString();
+    EXPECT_TRUE(boxTexts[0].endsWith(QStringLiteral(" Passcode is missing or incorrect!  Please try again.")));
+    EXPECT_EQ(logon->WrongPasswordCount, 0);
+    EXPECT_FALSE(soundTrace().contains(QStringLiteral("$INCORRECTPASSWORD")));
+    EXPECT_FALSE(logon->Apps->isVisibleTo(logon));
+    EXPECT_FALSE(forms::programEnded());
+}
+
+// The window manager's close ends the program, as the shutdown button does.
+TEST_F(LogonScreen, TheWindowManagersCloseEndsTheProgramAsTheShutdownButtonDoes)
+{
+    Logon *logon = start(100, QStringLiteral("Admin Uno"));
+    ASSERT_NE(logon, nullptr);
+    test::closeFromWindowManager(logon);
+    EXPECT_TRUE(forms::programEnded());
 }
 
 TEST_F(LogonScreen, ChoosingAnotherNameAfterALogonGoesBackToPasswordEntry)

@@ -46,14 +46,14 @@ protected:
 TEST_F(ResourceRequests, PicturesAreWrittenByteForByteAndRecordingsPlayed)
 {
     request(QStringLiteral("Pic_J_Logon_1"));
-    EXPECT_EQ(fileBytes(platform::tempFilePath()), platform::loadResource(QStringLiteral("J_LOGON_1")));
+    EXPECT_EQ(fileBytes(TempFile()), platform::loadResource(QStringLiteral("J_LOGON_1")));
     EXPECT_TRUE(soundTrace().isEmpty());
 
-    QFile::remove(platform::tempFilePath());
+    QFile::remove(TempFile());
     request(QStringLiteral("$EnterPassword"));
     request(QStringLiteral("PRESENT"));
     EXPECT_EQ(soundTrace(), (QStringList{"$ENTERPASSWORD", "PRESENT"}));
-    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    EXPECT_FALSE(QFile::exists(TempFile()));
     EXPECT_TRUE(systemMessages.isEmpty());
 }
 
@@ -63,8 +63,8 @@ TEST_F(ResourceRequests, AnUnknownPictureIsReportedAndLeavesAnEmptyFile)
     ASSERT_EQ(systemMessages.size(), 1);
     EXPECT_TRUE(systemMessages.first().startsWith(QStringLiteral("326 NoSuchPicture at RES_Main on 3-17-22 ")));
     EXPECT_EQ(fileBytes(report(0)), QByteArray("Pic_NoSuchPictureAt RES_Main error"));
-    ASSERT_TRUE(QFile::exists(platform::tempFilePath()));
-    EXPECT_EQ(QFileInfo(platform::tempFilePath()).size(), 0);
+    ASSERT_TRUE(QFile::exists(TempFile()));
+    EXPECT_EQ(QFileInfo(TempFile()).size(), 0);
 
     request(QStringLiteral("Pic_NoSuchPicture"));
     EXPECT_TRUE(QFile::exists(report(1)));   // a second failure of the request takes the next number
@@ -75,10 +75,10 @@ TEST_F(ResourceRequests, PrefixesAreExactAndAnEmptyRequestOnlyMakesTheFolder)
     QDir(platform::tempFolder()).removeRecursively();
     request(QString());
     EXPECT_TRUE(QFileInfo(platform::tempFolder()).isDir());
-    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    EXPECT_FALSE(QFile::exists(TempFile()));
 
     request(QStringLiteral("pic_J_Logon_1"));   // lower case: a recording to play, not a picture
-    EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+    EXPECT_FALSE(QFile::exists(TempFile()));
     EXPECT_EQ(systemMessages.size(), 1);
     EXPECT_TRUE(systemMessages.value(0).startsWith(QStringLiteral("326  at RES_Main")));
 }
@@ -118,7 +118,7 @@ TEST_F(Pictures, FormBackgroundFollowsTheLearnerCodeAndRemovesTheTemporaryFile)
         LoadFormBackground(&logon);
         expected.loadFromData(platform::loadResource(QString::fromLatin1(picture)));
         EXPECT_EQ(formPic->pixmap().toImage(), expected.convertToFormat(QImage::Format_RGB32)) << picture;
-        EXPECT_FALSE(QFile::exists(platform::tempFilePath()));
+        EXPECT_FALSE(QFile::exists(TempFile()));
     }
     state().LearnerCode = 0;
     LoadFormBackground(&logon);
@@ -157,13 +157,13 @@ TEST_F(Pictures, ButtonPicturesAreCopiedAndShown)
     auto *button = new QLabel(&form);
     button->hide();
     for (int round = 0; round < 2; ++round) {
-        QFile::remove(platform::tempFilePath());
+        QFile::remove(TempFile());
         LoadPicToControl(button, QStringLiteral("BtnShutdown"));
         const QString copy = platform::tempFolder() + QStringLiteral("/BtnShutdown");
         EXPECT_EQ(fileBytes(copy), platform::loadResource(QStringLiteral("BTNSHUTDOWN")));
         EXPECT_FALSE(button->pixmap().isNull());
         EXPECT_TRUE(button->isVisibleTo(&form));
-        EXPECT_TRUE(QFile::exists(platform::tempFilePath()));
+        EXPECT_TRUE(QFile::exists(TempFile()));
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(Pictures, ControlPictureGoesToTheControlTheKindNames)
     LoadControlPicture(&form, QStringLiteral("ThumbsUp"), QStringLiteral("Anything"));
     EXPECT_FALSE(icon->pixmap().isNull());
     EXPECT_TRUE(icon->isVisibleTo(&form));
-    EXPECT_TRUE(QFile::exists(platform::tempFilePath()));
+    EXPECT_TRUE(QFile::exists(TempFile()));
 }
 
 // The picture buttons speak to learners of both languages: each shows a symbol, a word both

@@ -15,6 +15,7 @@
 #include "shared_state.h"
 #include "startup.h"
 #include "texts.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -360,6 +361,23 @@ TEST_F(Setup, EscAsksInEnglishAndTheExitButtonEndsAtOnce)
     EXPECT_FALSE(forms::programEnded());
 
     form->Cmd_GotFocus(1);
+    EXPECT_TRUE(forms::programEnded());
+    EXPECT_EQ(rowCount("Users"), 0);
+}
+
+// The window manager's close asks as Esc does: Cancel keeps the form, OK ends the program.
+TEST_F(Setup, TheWindowManagersCloseAsksAsEscDoes)
+{
+    SetupNewUser *form = start();
+    ASSERT_NE(form, nullptr);
+    closeBoxes();
+    answerBoxes({1});
+    test::closeFromWindowManager(form);
+    EXPECT_EQ(boxTexts, QStringList{texts::SetupQuitQuestion});
+    EXPECT_FALSE(forms::programEnded());
+    EXPECT_TRUE(form->isVisible());
+    answerBoxes({0});
+    test::closeFromWindowManager(form);
     EXPECT_TRUE(forms::programEnded());
     EXPECT_EQ(rowCount("Users"), 0);
 }

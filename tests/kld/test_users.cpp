@@ -1,5 +1,6 @@
 // The user administration: opening for an administrator, the record in the shown user's language,
 // the enabled states, the name check, adding, deleting and saving users, and the User profile.
+#include "drill_form.h"
 #include "kld_fixture.h"
 #include "logon.h"
 #include "platform/form_timer.h"
@@ -15,6 +16,7 @@
 #include "user.h"
 #include "user_prefs.h"
 #include "users.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -302,9 +304,45 @@ TEST_F(UsersForm, SavingALearnerWritesOnlyWhatTheAdministratorChanged)
     EXPECT_NE(after.value(QStringLiteral("Password")).toString(), QStringLiteral("NewPass9"));
     EXPECT_TRUE(data::checkUserPassword(101, QStringLiteral("newpass9")));
     EXPECT_FALSE(data::checkUserPassword(101, QStringLiteral("Old1")));
-    EXPECT_EQ(handedOver("UserID").toInt(), 101);
+    EXPECT_EQ(handedOver("UserID").toInt(), 100);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Users")));
+}
+
+// The hand-over row keeps naming the administrator who logged on: a drill started after saving a
+// learner drills the administrator, and its finished set never reaches the saved learner's row.
+TEST_F(UsersForm, ADrillAfterSavingALearnerIsTheLoggedOnAdministrators)
+{
+    addLearnerWithProgress(101, QStringLiteral("Learner Two"), 1);
+    setUserColumn(100, QStringLiteral("REZStartLevel"), 1);
+    setUserColumn(100, QStringLiteral("MaxTenseAllowed"), 16);
+    Users *users = open();
+    ASSERT_NE(users, nullptr);
+    pick(users->cUserName, QStringLiteral("Learner Two"));
+    users->Password->setFocus();
+    QTest::keyClicks(users->Password, QStringLiteral("NewPass9"));
+    answers = {true};
+    users->BtnRestart_Click(3);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(forms::isFormLoaded(QStringLiteral("Users")));
+    EXPECT_TRUE(data::checkUserPassword(101, QStringLiteral("NewPass9")));
+    EXPECT_EQ(handedOver("UserID").toInt(), 100);
+    EXPECT_EQ(handedOver("UserName").toString(), QStringLiteral("Admin One"));
+
+    const QVariantMap learnerBefore = row(101);
+    const QVariantMap adminBefore = row(100);
+    auto *drill = forms::loadForm<S1>(QStringLiteral("S1"));
+    for (platform::FormTimer *timer : {drill->Timer1, drill->Timer2, drill->Timer3})
+        timer->setEnabled(false);
+    EXPECT_EQ(drill->UserID->text(), QStringLiteral("100"));
+    drill->FinishSet();
+    const QVariantMap learnerAfter = row(101);
+    for (auto it = learnerBefore.cbegin(); it != learnerBefore.cend(); ++it)
+        EXPECT_EQ(learnerAfter.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_NE(row(100).value(QStringLiteral("REZLastLevelFinished")),
+              adminBefore.value(QStringLiteral("REZLastLevelFinished")));
+    drill->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 struct LevelCase {
@@ -612,6 +650,26 @@ INSTANTIATE_TEST_SUITE_P(
                                 "The name \"JOSE\u0301 NU\u0301N\u0303EZ\" already exists.      \r\n\r\n"
                                 "Please modify it or press ESC key to cancel.",
                                 true}));
+
+// The window manager's close leaves as the done button and Esc do: the question for a changed record,
+// then the logon screen.
+TEST_F(UsersForm, TheWindowManagersCloseLeavesAsTheDoneButtonDoes)
+{
+    addLearnerWithProgress(101, QStringLiteral("Learner Two"), 1);
+    const QVariantMap before = row(101);
+    Users *users = open();
+    ASSERT_NE(users, nullptr);
+    users->Password->setFocus();
+    QTest::keyClicks(users->Password, QStringLiteral("NewPass9"));
+    answers = {false};
+    test::closeFromWindowManager(users);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Do you wish to save your changes?")});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(forms::isFormLoaded(QStringLiteral("Users")));
+    EXPECT_TRUE(logon->isVisible());
+    EXPECT_EQ(row(101), before);
+    EXPECT_FALSE(forms::programEnded());
+}
 
 // --- Adding ---------------------------------------------------------------------------------------
 

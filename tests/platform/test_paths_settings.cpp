@@ -22,7 +22,8 @@ TEST_F(PathsSettings, EveryPathDerivesFromTheCourseFolder)
     EXPECT_EQ(courseFolder(), root);
     EXPECT_EQ(dataFilePath(), root + "/SRC/KLDSDS.lge");
     EXPECT_EQ(programPath("KLDA.lge"), root + "/SRC/KLDA.lge");
-    EXPECT_EQ(tempFilePath(), root + "/SRC/tmp/mytmp");
+    EXPECT_EQ(tempFilePath("KLD"), root + "/SRC/tmp/mytmp-KLD");
+    EXPECT_EQ(pictureFilePath(4321), root + "/SRC/tmp/mytmp-KLDP-4321");
     EXPECT_TRUE(courseFolderExists());
 }
 

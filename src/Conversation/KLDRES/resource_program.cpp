@@ -1,5 +1,7 @@
 #include "resource_program.h"
 
+#include "kldres_names.h"
+
 #include "platform/course_lock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -19,7 +21,7 @@ Status writeTempFile(const QString &name)
     // Nothing is removed or written through a folder that is not the course's own.
     if (!platform::ensureTempFolder())
         return Failed;
-    const QString path = platform::tempFilePath();
+    const QString path = conversation::kldres::handOverFile();
     if (!platform::hasResource(name)) {
         QFile::remove(path); // the caller must never read an earlier request's file as this one
         return NotHeld;

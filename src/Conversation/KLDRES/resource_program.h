@@ -3,7 +3,8 @@
 // out of its own resources and ends, as the main program's RES_Main serves the same requests inside
 // itself.
 //
-//   "Txt_" + name   the text (a level text "C1" to "C20") is written to the temporary file SRC/tmp/mytmp
+//   "Txt_" + name   the text (a level text "C1" to "C20") is written to the conversation program's
+//                   temporary file (kldres::handOverFile(), SRC/tmp/mytmp-KLDC)
 //   "Pic_" + name   the picture is written to the same file
 //   anything else   the recording of that name is played while the busy caption KLDSpeaker is shown
 //

@@ -17,18 +17,14 @@ QByteArray canonical(const QString &password)
 }
 
 // The stored hash of the user's password: empty when there is none; nothing when there is no such
-// user or the data file cannot be read.
+// user. A data file that cannot be read throws its error.
 std::optional<QString> storedHash(qint64 userId)
 {
-    try {
-        Recordset rs;
-        GetRS(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), rs, {userId});
-        if (rs.RecordCount() == 0)
-            return std::nullopt;
-        return rs.value(QStringLiteral("Password")).toString();
-    } catch (const platform::RuntimeError &) {
+    Recordset rs;
+    GetRS(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), rs, {userId});
+    if (rs.RecordCount() == 0)
         return std::nullopt;
-    }
+    return rs.value(QStringLiteral("Password")).toString();
 }
 
 } // namespace

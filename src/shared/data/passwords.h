@@ -8,11 +8,14 @@ namespace kld::data {
 QString hashPassword(const QString &password);
 bool verifyPassword(const QString &storedHash, const QString &typed);
 
-// The Users row's password: set from a typed text, or checked against one. False when the user is
-// missing, the data file cannot be read, or the text is wrong.
+// The Users row's password set from a typed text: false when the user is missing or the data file
+// cannot be read.
 bool setUserPassword(qint64 userId, const QString &password);
+// The typed text checked against the stored password: false when the user is missing or the text
+// is wrong. A data file that cannot be read throws its error (platform::RuntimeError), so that it
+// never reads as a wrong password.
 bool checkUserPassword(qint64 userId, const QString &typed);
-// Whether the user has a password at all (a user without one can never log on).
+// Whether the user has a password at all (a user without one can never log on); throws as above.
 bool userHasPassword(qint64 userId);
 
 } // namespace kld::data

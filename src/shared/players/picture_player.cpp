@@ -5,6 +5,8 @@
 #include "platform/resources.h"
 #include "shared/players/player_frame.h"
 
+#include <unistd.h>
+
 namespace kld::players {
 
 namespace {
@@ -27,7 +29,8 @@ void serveTemporaryPicture(const QString &request)
     const PlayerWindow window(QString::fromLatin1(kPixCaption));
     if (!platform::ensureTempFolder())
         return;
-    platform::replaceFile(platform::tempFilePath(), pictureBytes(request));
+    // The file of the program that started the player: another program's requests never reach it.
+    platform::replaceFile(platform::pictureFilePath(::getppid()), pictureBytes(request));
 }
 
 QString pictureTargetPath(const QString &request)

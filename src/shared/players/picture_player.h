@@ -9,8 +9,9 @@
 namespace kld::players {
 
 // KLDP: the picture that the request names, found without regard to case, goes into the temporary
-// file platform::tempFilePath() (SRC/tmp/mytmp, the raw bytes and nothing else). A name that the
-// player does not hold leaves an empty file, which the caller then fails to load.
+// file of the process that started the player, platform::pictureFilePath() (the raw bytes and
+// nothing else). A name that the player does not hold leaves an empty file, which the caller then
+// fails to load.
 void serveTemporaryPicture(const QString &request);
 
 // PIX: where the picture that the request names is written: "<its resource name>.jpg" in the

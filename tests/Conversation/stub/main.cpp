@@ -57,7 +57,7 @@ int main(int argc, char **argv)
         const QString resource = request.mid(4);
         if (!useResourceBundle(QString::fromLocal8Bit(bundle)) || !hasResource(resource))
             return 2;
-        return ensureTempFolder() && replaceFile(tempFilePath(), loadResource(resource)) ? 0 : 1;
+        return ensureTempFolder() && replaceFile(tempFilePath(QStringLiteral("KLDC")), loadResource(resource)) ? 0 : 1;
     }
     QThread::msleep(setting(name, "DELAY").toULong());
     std::optional<kld::platform::ScopedCaption> caption;

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -68,6 +69,9 @@ protected:
         ASSERT_TRUE(useResourceBundle(QStringLiteral(KLDP_BUNDLE)));
     }
 
+    // The file the player writes for this process, the one that started it.
+    static QString ownPictureFile() { return pictureFilePath(QCoreApplication::applicationPid()); }
+
     // What the temporary folder holds after the player has run.
     static QStringList tempFiles()
     {
@@ -78,11 +82,11 @@ protected:
 TEST_F(PicturePlayer, WritesTheAskedPictureIntoTheTemporaryFileAndReplacesItNextTime)
 {
     ASSERT_TRUE(runToEnd(kPicturePlayer, {QStringLiteral("Airplane_Pic")}));
-    EXPECT_EQ(fileBytes(tempFilePath()), loadResource(QStringLiteral("AIRPLANE_PIC")));
+    EXPECT_EQ(fileBytes(ownPictureFile()), loadResource(QStringLiteral("AIRPLANE_PIC")));
     ASSERT_TRUE(runToEnd(kPicturePlayer, {QStringLiteral("Sleeping_Pic")}));
-    EXPECT_EQ(fileBytes(tempFilePath()), loadResource(QStringLiteral("SLEEPING_PIC")));
+    EXPECT_EQ(fileBytes(ownPictureFile()), loadResource(QStringLiteral("SLEEPING_PIC")));
     // Written under another name and renamed: nothing but the file is left behind.
-    EXPECT_EQ(tempFiles(), QStringList{QStringLiteral("mytmp")});
+    EXPECT_EQ(tempFiles(), QStringList{QFileInfo(ownPictureFile()).fileName()});
 }
 
 // A name it lacks leaves an empty file, which the game then fails to load; a request is only ever
@@ -92,11 +96,28 @@ TEST_F(PicturePlayer, ANameItLacksLeavesAnEmptyFile)
     for (const QString &request : {QStringLiteral("Spaceship_Pic"), QStringLiteral("../Airplane_Pic")}) {
         ASSERT_TRUE(runToEnd(kPicturePlayer, {QStringLiteral("Airplane_Pic")}));
         ASSERT_TRUE(runToEnd(kPicturePlayer, {request}));
-        EXPECT_TRUE(QFileInfo::exists(tempFilePath())) << request.toStdString();
-        EXPECT_TRUE(fileBytes(tempFilePath()).isEmpty()) << request.toStdString();
-        EXPECT_EQ(tempFiles(), QStringList{QStringLiteral("mytmp")});
+        EXPECT_TRUE(QFileInfo::exists(ownPictureFile())) << request.toStdString();
+        EXPECT_TRUE(fileBytes(ownPictureFile()).isEmpty()) << request.toStdString();
+        EXPECT_EQ(tempFiles(), QStringList{QFileInfo(ownPictureFile()).fileName()});
         EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files), QStringList{});
     }
+}
+
+// The file is the one of the program that started the player: the files of the main program and
+// of the conversation program, running meanwhile, stay as they were.
+TEST_F(PicturePlayer, WritesTheFileOfTheProgramThatStartedItAlone)
+{
+    ASSERT_TRUE(ensureTempFolder());
+    const QStringList others = {tempFilePath(QStringLiteral("KLD")), tempFilePath(QStringLiteral("KLDC"))};
+    for (const QString &other : others) {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("another program's picture");
+    }
+    ASSERT_TRUE(runToEnd(kPicturePlayer, {QStringLiteral("Airplane_Pic")}));
+    EXPECT_EQ(fileBytes(ownPictureFile()), loadResource(QStringLiteral("AIRPLANE_PIC")));
+    for (const QString &other : others)
+        EXPECT_EQ(fileBytes(other), QByteArray("another program's picture")) << other.toStdString();
 }
 
 } // namespace
