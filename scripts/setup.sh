@@ -18,6 +18,7 @@ packages=(
   # tests
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 xvfb xauth x11-utils xdotool imagemagick poppler-utils desktop-file-utils
+  # the spelling checks' dictionaries: en_US (hunspell-en-us), es_ES and es_MX (hunspell-es)
   hunspell hunspell-en-us hunspell-es
 )
 

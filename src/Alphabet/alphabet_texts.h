@@ -41,8 +41,8 @@ struct Prompt {
 };
 inline constexpr Prompt Prompts[] = {
     {{"Go - ", "Sigue - "}, {"or press ENTER or SPACE BAR to continue", "o oprime ENTER o ESPACIO para continuar"}},
-    {{"Close - ", "Cierra - "}, {"to return to the main menu", "volver al menú principal"}},
-    {{"Help - ", "Ayuda - "}, {"to get help on using the Alphabet", "para oir instructiones"}},
+    {{"Close - ", "Cierra - "}, {"to return to the main menu", "para volver al menú principal"}},
+    {{"Help - ", "Ayuda - "}, {"to get help on using the Alphabet", "para oír instrucciones"}},
     {{"Pause - ", "Pausa - "}, {"or press ENTER or SPACE BAR to pause", "o oprime ENTER o ESPACIO para pausar"}},
     {{" ", ""}, {"to start again from the beginning", "para empezar otra vez desde el principio"}},
 };

@@ -49,15 +49,15 @@ inline constexpr Bilingual NextPhrase{
     "Click on a word to hear its pronunciation",
     "o oprime ENTER o ESPACIO para continuar\r\n"
     "Da un clic a un altavoz para repetir la oración\r\n"
-    "Da un clic a una palabra para oir su pronunciación"};
+    "Da un clic a una palabra para oír su pronunciación"};
 inline constexpr Bilingual HelpWord{"HELP", "AYUDA"};
 inline constexpr Bilingual HelpPhrase{"to hear tips on using this section", "para información sobre esta sección"};
 inline constexpr Bilingual LeavingAfterRecording{"Back to the menu when this recording ends.",
                                                  "De vuelta al menú al terminar esta grabación."};
 inline constexpr Bilingual AllDone{"This was the last item!", "¡Esta fue la última oración!"};
 inline constexpr Bilingual ListenCarefully{"Listen carefully!", "¡Escucha atentamente!"};
-inline constexpr Bilingual HearWord{"Click to hear word.", "Da un clic para oir la palabra."};
-inline constexpr Bilingual HearSentence{"Click to hear the sentence in ", "Da un clic para oir la oración en "};
+inline constexpr Bilingual HearWord{"Click to hear word.", "Da un clic para oír la palabra."};
+inline constexpr Bilingual HearSentence{"Click to hear the sentence in ", "Da un clic para oír la oración en "};
 inline constexpr Bilingual Spanish{"Spanish", "español"};
 inline constexpr Bilingual English{"English", "inglés"};
 
@@ -75,7 +75,7 @@ inline constexpr MenuHint MenuHints[4]{
     {{"Practice", "Practica"}, 'P', " to review and listen at your own pace.",
      'P', " para repasar y escuchar una oración a la vez."},
     {{"Close", "Cierra"}, 'Q', " to return to the main menu.", 'C', " para regresar al menú principal."},
-    {{"Listen", "Escucha"}, 'L', " to listen hands-free.", 'E', " para escuchar a mano libre."},
+    {{"Listen", "Escucha"}, 'L', " to listen hands-free.", 'E', " para escuchar sin usar las manos."},
     {{"Test", "Examen"}, 'T', " to review and take the test.", 'R', " para repasar y tomar el examen."},
 };
 
@@ -92,7 +92,7 @@ inline constexpr Bilingual FunctionKeyHint{"Select Function Key (F1 to F8) and p
                                            "Selecciona una tecla de función (F1 a F8) y oprímela."};
 inline constexpr Bilingual EnterSentence{"Enter sentence in the spaces provided",
                                          "Escribe la oración en los espacios proveídos"};
-inline constexpr Bilingual HearSentenceIn{"Click to hear sentence in ", "Da un clic para oir la oración en "};
+inline constexpr Bilingual HearSentenceIn{"Click to hear sentence in ", "Da un clic para oír la oración en "};
 // The test's button hints: the word, " Click here ", the explanation.
 inline constexpr Bilingual ClickHere{" Click here ", " Da un clic aquí "};
 inline constexpr Bilingual RepeatWord{"REPEAT -", "REPITE -"};
@@ -103,7 +103,7 @@ inline constexpr Bilingual RestartPhrase{"to restart from the beginning", "para 
 inline constexpr Bilingual TestCloseWord{"CLOSE -", "CIERRA -"};
 inline constexpr Bilingual TestClosePhrase{"to return to the previous menu", "para regresar al menú previo"};
 inline constexpr Bilingual TestHelpWord{"HELP -", "AYUDA -"};
-inline constexpr Bilingual TestHelpPhrase{"to hear tips on using this section", "para oir puntos acerca de esta sección"};
+inline constexpr Bilingual TestHelpPhrase{"to hear tips on using this section", "para oír consejos sobre esta sección"};
 
 // The idle monitor's countdown ("56 Seconds Left" / "Quedan 56 Segundos") and its design text.
 QString secondsLeft(int seconds);

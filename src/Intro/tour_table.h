@@ -14,19 +14,18 @@ struct Line {
     bool heading = false;
 };
 
-// Kept exactly as the screen shows them (the Spanish items "Da Un Click  a Preferencias" with two
-// blanks and "Selecciona el Lenguage" included); line 23 has no Spanish caption.
+// Line 23 has no Spanish caption.
 inline constexpr std::array<Line, kLineCount> kLines{{
     {"Initial Setup", "Configuración De Preferencias", true},
-    {"Click Preferences", "Da Un Click  a Preferencias"},
+    {"Click Preferences", "Haz Clic En Preferencias"},
     {"Add New User", "Agrega Nuevo Usuario"},
-    {"Enter User Password", "Provee La Contraseña"},
+    {"Enter User Password", "Escribe La Contraseña"},
     {"Select Administrative Rights", "Derechos Administrativos"},
-    {"Select Language", "Selecciona el Lenguage"},
+    {"Select Language", "Selecciona el Idioma"},
     {"Select Color Theme", "Selecciona El Color"},
-    {"Set Auto-Shutdown Settings", "Configura Auto-Cierra"},
+    {"Set Auto-Shutdown Settings", "Configura Cierre Automático"},
     {"Save Settings", "Guarda La Configuración"},
-    {"Click Done", "Da Un Click A Termina"},
+    {"Click Done", "Haz Clic En Cerrar"},
     {"Introduction", "Oye La Introducción", true},
     {"Alphabet", "Estudia El Alfabeto", true},
     {"Conversation", "Estudia y Practica La Conversación", true},
@@ -36,9 +35,9 @@ inline constexpr std::array<Line, kLineCount> kLines{{
     {}, {}, {}, {},
     {"Complementary Sections", "Secciones Complementarias", true},
     {},
-    {"Spelling", "Toma Examenes de Deletreo y Palabras (Drag and Drop)"},
+    {"Spelling", "Deletreo"},
     {"Word Drop", ""},
-    {"No Typing Required", "No Necesario Escribir"},
+    {"No Typing Required", "No Hace Falta Escribir"},
 }};
 
 enum class Action {
@@ -91,7 +90,7 @@ inline constexpr int kLastLine = 24;
 
 // The title, in the tour's language.
 inline constexpr const char *kTitleEnglish = "Using The Quorvin Method";
-inline constexpr const char *kTitleSpanish = "Como Usar El Método Quorvin";
+inline constexpr const char *kTitleSpanish = "Cómo Usar El Método Quorvin";
 
 // The hint over the buttons: the opening and a phrase for each button's state, then ".".
 inline constexpr const char *kHintOpeningEnglish = "Click this button to ";
@@ -102,10 +101,10 @@ struct Hint {
     const char *spanish;
 };
 inline constexpr std::array<Hint, 4> kHints{{
-    {"Pause", "pause the program", "pausar el program"},
+    {"Pause", "pause the program", "pausar el programa"},
     {"", "return to the main menu", "regresar al menú principal"},
     {"Continue", "continue", "continuar"},
-    {"Repeat", "do it again from the begining", "empezar otra vez desde el principio"},
+    {"Repeat", "do it again from the beginning", "empezar otra vez desde el principio"},
 }};
 
 } // namespace kld::intro::tour

@@ -228,14 +228,14 @@ QString typingHelp(long learnerCode)
 {
     switch (learnerCode) {
     case 1:
-        return QStringLiteral("Capitals and punctuation must be pefect to continue to next sentence.");
+        return QStringLiteral("Capitals and punctuation must be perfect to continue to next sentence.");
     case 2:
     case 3:
         return QStringLiteral("Para crear acento, añadir '.") + QStringLiteral("   <>   ")
             + QStringLiteral("Para crear la ñ, añadir ~ a la n.") + QStringLiteral("   <>   ")
             + QStringLiteral("Para crear la ü, añadir * a la u.");
     case 4:
-        return QStringLiteral("Las mayúsculas y la ortografía deben estar correctas para seguir.");
+        return QStringLiteral("Las mayúsculas y la puntuación deben estar correctas para seguir.");
     default:
         return {};
     }
@@ -280,7 +280,7 @@ QString buttonHint(int index, long learnerCode, bool grammarDone)
 QString answerLabelHint(long learnerCode, const QString &languageName)
 {
     return (isEnglishInterface(learnerCode) ? QStringLiteral("Click here to hear word in ")
-                                            : QStringLiteral("Da un clic aquí para oir la palabra en "))
+                                            : QStringLiteral("Da un clic aquí para oír la palabra en "))
         + languageName;
 }
 
@@ -290,10 +290,10 @@ QString infinitiveHint(int index, long learnerCode, const QString &caption)
     const QString quoted = u'"' + caption + QStringLiteral("\".");
     if (index == 0 || index == 4)
         return english ? QStringLiteral("Click to hear the pronunciation of the infinitive ") + quoted
-                       : QStringLiteral("Hacer un clic para oir la pronunciación del infinitivo ") + quoted;
+                       : QStringLiteral("Hacer un clic para oír la pronunciación del infinitivo ") + quoted;
     if (index == 1 || index == 5)
         return english ? QStringLiteral("Click to hear ") + caption + QStringLiteral(" pronunciation")
-                       : QStringLiteral("Hacer un clic para oir la pronunciación en ") + caption + u'.';
+                       : QStringLiteral("Hacer un clic para oír la pronunciación en ") + caption + u'.';
     return {};
 }
 

@@ -69,15 +69,20 @@ Sentences imperativeSentences(const QStringList &d, const QStringList &o)
     return s;
 }
 
+// The English lead-in, the pronoun of person i and the words after it: "It is important that he arrive".
+QString englishLeadInClause(const QStringList &d, int i, const QString &words)
+{
+    const QString pronoun = i == 1 ? QStringLiteral("I") : Pronouns()[i - 1].trimmed().toLower();
+    return capitalise(field(d, 2).trimmed() + u' ' + pronoun + u' ' + words);
+}
+
 Sentences leadInSentences(const QStringList &d, const QStringList &o)
 {
     Sentences s;
     const QString rest = field(d, static_cast<int>(d.size())).trimmed();
-    const QString englishLeadIn = field(d, 2).trimmed();
     const QString spanishLeadIn = field(o, 2).trimmed().toLower();
     for (int i = 1; i <= 5; ++i) {
-        const QString pronoun = i == 1 ? QStringLiteral("I") : Pronouns()[i - 1].trimmed().toLower();
-        s.english[i - 1] = capitalise(englishLeadIn + u' ' + pronoun + u' ' + rest + u'.');
+        s.english[i - 1] = englishLeadInClause(d, i, rest) + u'.';
         s.spanish[i - 1] = capitalise(spanishLeadIn + u' ' + PronounsOtherLower()[i - 1].trimmed()
                                       + u' ' + field(o, i + 2).trimmed() + u'.');
     }
@@ -95,6 +100,11 @@ TenseGroup groupOf(int tense)
     if (tense == 8 || tense == 9 || (tense >= 11 && tense <= 16))
         return TenseGroup::ConditionalOrSubjunctive;
     return TenseGroup::None;
+}
+
+bool isSubjunctive(int tense)
+{
+    return tense >= kFirstSubjunctive && tense <= kLastSubjunctive;
 }
 
 const std::array<QString, 5> &Pronouns()
@@ -152,6 +162,12 @@ QString englishTable(int tense, const QStringList &d)
             + QStringLiteral(" (you singular formal)") + kLineEnd + field(d, 4) + kLineEnd + field(d, 5)
             + QStringLiteral(" (you plural)") + kLineEnd + kNotApplicable;
     case TenseGroup::ConditionalOrSubjunctive:
+        // Out of its clause an English subjunctive reads as a mistake ("He arrive", "I were"), so
+        // its lines keep their lead-in. A conditional stands alone ("He would travel"), and so does
+        // the future perfect subjunctive ("He shall have paid"), whose lines the lead-in would push
+        // past the table's width.
+        if (isSubjunctive(tense) && tense != kFuturePerfectSubjunctive)
+            return linesPerPerson([&](int i) { return englishLeadInClause(d, i, field(d, 3).trimmed()); });
         return linesPerPerson([&](int i) { return Pronouns()[i - 1] + u' ' + field(d, 3); });
     case TenseGroup::None:
         break;

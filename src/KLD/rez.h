@@ -34,9 +34,13 @@ public:
 namespace rez {
 
 inline constexpr int kImperative = 10;
+inline constexpr int kFirstSubjunctive = 11;
+inline constexpr int kFuturePerfectSubjunctive = 16;
+inline constexpr int kLastSubjunctive = kFuturePerfectSubjunctive;
 
 enum class TenseGroup { Simple, Imperative, ConditionalOrSubjunctive, None };
 TenseGroup groupOf(int tense);
+bool isSubjunctive(int tense);
 
 const std::array<QString, 5> &Pronouns();
 const std::array<QString, 5> &PronounsOther();

@@ -26,21 +26,21 @@ inline constexpr Bilingual LeavingAfterRecording{"The drill closes when this rec
 inline constexpr Bilingual Name{"Name", "Nombre"};
 inline constexpr Bilingual Password{"Password", "Contraseña"};
 inline constexpr Bilingual Cancel{"Cancel", "Cancelar"};
-inline constexpr Bilingual EnterPassword{"Enter Password", "Proveer La Contraseña"};
+inline constexpr Bilingual EnterPassword{"Enter Password", "Escriba La Contraseña"};
 inline constexpr Bilingual SelectLesson{"Select Lesson", "Seleccionar Lección"};
 inline constexpr Bilingual Select{"Select", "Seleccionar"};
 inline constexpr Bilingual Start{"Start", "Comenzar"};
 inline constexpr Bilingual Conversation{"Conversation", "Conversación"};
 inline constexpr Bilingual Alphabet{"Alphabet", "Alfabeto"};
 inline constexpr Bilingual QuitQuestion{"Do you want to quit The Quorvin Method?",
-                                        "¿Quiéres cerrar El Método Quorvin?"};
+                                        "¿Quieres cerrar El Método Quorvin?"};
 inline constexpr Bilingual PrintCertificate{"Do you want to print the certificate?",
                                             "¿Desea imprimir el certificado?"};
 inline constexpr Bilingual StartAgain{
     "Conversation part has been completed.  Do you want to start again from the beginning?",
-    "La parte de Conversatión se ha completado. ¿Quiere empezar desde el principio otra vez?"};
+    "La parte de Conversación se ha completado. ¿Quiere empezar desde el principio otra vez?"};
 inline constexpr Bilingual StartProgramAgain{"You will have to start the program again.",
-                                             "Tendrá que empezar de nuevo."};
+                                             "Tendrá que abrir el programa de nuevo."};
 // %1: what went wrong.
 inline constexpr Bilingual ResetFailed{
     "Your progress could not be reset, so the course stays as it was.\r\n\r\n%1",
@@ -50,7 +50,7 @@ inline constexpr Bilingual CertificateNotShown{
     "No se pudo mostrar el certificado. Por favor, inténtalo más tarde."};
 
 // The verb drill.
-inline constexpr const char *OneWordPerBox = "Solo se permite una palabra en cada célula.";   // Spanish interface only
+inline constexpr const char *OneWordPerBox = "Solo se permite una palabra en cada casilla.";   // Spanish interface only
 inline constexpr Bilingual ProgressNotSaved{
     "Your progress could not be saved: the learner's record was not found.",
     "No se pudo guardar tu progreso: no se encontró el registro del alumno."};
@@ -65,9 +65,9 @@ inline constexpr Bilingual DoneButton{"Done", "Cerrar"};
 inline constexpr Bilingual UserNameLabel{"User Name", "Nombre"};
 inline constexpr Bilingual PasswordLabel{"Password", "Contraseña"};
 inline constexpr Bilingual AdministratorLabel{"Administrator", "Administrador"};
-inline constexpr Bilingual LanguageLabel{"Language", "Lenguage"};
+inline constexpr Bilingual LanguageLabel{"Language", "Idioma"};
 inline constexpr Bilingual MaxTenseLabel{"Max Tense/Mood", "Tiempo Máximo"};
-inline constexpr Bilingual LastUser{"Last User", "Ultimo Usuario"};
+inline constexpr Bilingual LastUser{"Last User", "Último Usuario"};
 inline constexpr Bilingual Yes{"Yes", "Sí"};
 inline constexpr const char *No = "No";
 inline const QString SelectUser = QStringLiteral("Select User");
@@ -87,16 +87,16 @@ inline constexpr const char *UserListLanguages[] = {"English", "Spanish as a Sec
 inline constexpr Bilingual AddUserQuestion{
     "If you continue,  a new user will be added.\r\n\r\nNOTE: you will have to restart the program."
     "\r\n\r\nDo you want to continue?",
-    "Si continúas,  se agregará otro usuario.\r\n\r\nAVISO: Se tendrá que abrir el program de nuevo."
-    "\r\n\r\n¿Quiéres continuar?"};
+    "Si continúas,  se agregará otro usuario.\r\n\r\nAVISO: Se tendrá que abrir el programa de nuevo."
+    "\r\n\r\n¿Quieres continuar?"};
 // %1: the user's full name.
 inline constexpr Bilingual DeleteQuestion{
     "If you continue, %1's record will be deleted.\r\n\r\nDo you want to continue?",
-    "Si continúas,  el record de %1 será eliminado.\r\n\r\n¿Quiéres continuar?"};
+    "Si continúas,  el registro de %1 será eliminado.\r\n\r\n¿Quieres continuar?"};
 inline constexpr Bilingual DeleteRefused{
     "Access Denied:  %1 cannot be deleted at this time because The Quorvin Method requires that there be "
     "at least one administrator.",
-    "ATENCION:  %1 no se puede eliminar porque El Método Quorvin requiere que haya por lo menos un "
+    "ATENCIÓN:  %1 no se puede eliminar porque El Método Quorvin requiere que haya por lo menos un "
     "administrador."};
 // %1: the user's full name; %2: what went wrong.
 inline constexpr Bilingual DeleteNotChecked{
@@ -105,13 +105,13 @@ inline constexpr Bilingual DeleteNotChecked{
 inline constexpr Bilingual DemoteRefused{
     "Access Denied:  %1 cannot stop being an administrator because The Quorvin Method requires that "
     "there be at least one administrator.",
-    "ATENCION:  %1 no puede dejar de ser administrador porque El Método Quorvin requiere que haya por lo "
+    "ATENCIÓN:  %1 no puede dejar de ser administrador porque El Método Quorvin requiere que haya por lo "
     "menos un administrador."};
-inline constexpr Bilingual SaveQuestion{"Do you wish to save your changes?", "¿Continuar con los cambios?"};
+inline constexpr Bilingual SaveQuestion{"Do you wish to save your changes?", "¿Desea guardar los cambios?"};
 inline constexpr Bilingual NewUserQuestion{
     "If you continue, %1 will be added to the list and program will close.\r\n\r\nDo you want to continue?",
-    "Si continúas, %1 será añadido a la lista y el programa cerrará.\r\n\r\n¿Quiéres continuar?"};
-inline const QString TenseMissing = QStringLiteral("Can't contininue without Current User Tense.");
+    "Si continúas, %1 será añadido a la lista y el programa se cerrará.\r\n\r\n¿Quieres continuar?"};
+inline const QString TenseMissing = QStringLiteral("Can't continue without Current User Tense.");
 // %1: the name in capitals.
 inline constexpr Bilingual NameExists{
     "The name \"%1\" already exists.      \r\n\r\nPlease modify it or press ESC key to cancel.",
@@ -133,18 +133,18 @@ inline const QString SetupInstructions = QStringLiteral(
     "3. Enter Password (4 or more characters)\r\n\r\n"
     "                                   Español\r\n"
     "1. Seleccionar idioma que desea aprender.\r\n"
-    "2. Proveer nombre y apellido.\r\n"
-    "3. Proveer contraseña (4 letras o más.)");
+    "2. Escriba nombre y apellido.\r\n"
+    "3. Escriba contraseña (4 letras o más.)");
 inline const QString SetupLanguageMissing = QStringLiteral(
-    "Please Select Language You Wish To Learn.\r\n\r\nSelecionar El Idioma Que Desea Aprender.");
+    "Please Select Language You Wish To Learn.\r\n\r\nSeleccionar El Idioma Que Desea Aprender.");
 inline const QString SetupNameRefused = QStringLiteral(
-    "Enter Capitalized First Name and Last Name.\r\n\r\nProveer Nombre y Apellido con letras mayúsculas.");
+    "Enter Capitalized First Name and Last Name.\r\n\r\nEscriba Nombre y Apellido con letras mayúsculas.");
 inline const QString SetupPasswordRefused = QStringLiteral(
-    "Password Requires At Lease 4 Characters Without Spaces.\r\n\r\n"
+    "Password Requires At Least 4 Characters Without Spaces.\r\n\r\n"
     "La Contraseña Requiere Por Lo Menos 4 Letras Sin Espacios.");
 inline const QString SetupQuitQuestion = QStringLiteral("Do you want to quit program now?");
 inline constexpr Bilingual SetupConfirm{"Continue with installation of \"The Quorvin Method\"?",
-                                        "Continuar con la instalación de \"El Quorvin Method\"?"};
+                                        "¿Continuar con la instalación de \"El Método Quorvin\"?"};
 inline const QString SetupAlreadyInstalled = QStringLiteral("The Quorvin Method has already been installed");
 inline const QString SetupFailed = QStringLiteral("There was a problem Installing The Quorvin Method.");
 inline const QString SetupDone = QStringLiteral("The Quorvin Method Has Been Installed.");

@@ -22,12 +22,12 @@ inline constexpr char CopyHelp[] = "Using the mouse, select Diploma image on the
 inline constexpr char CopyHelpSpanish[] = "Usando el ratón, seleccionar el Diploma en la pantalla.\r\n"
                                           "\r\n"
                                           "1. Hacer un clic a \"Imprimir\" para usar la\r\n"
-                                          "      imprimadora directamente o\r\n"
+                                          "      impresora directamente o\r\n"
                                           "\r\n"
-                                          "2. Imprimir la imagen selecionada usando\r\n"
+                                          "2. Imprimir la imagen seleccionada usando\r\n"
                                           "      otra aplicación\r\n"
                                           "\r\n"
-                                          "Continúe?";
+                                          "¿Desea continuar?";
 
 inline constexpr char PrintFailed[] = "The diploma could not be printed.";
 inline constexpr char PrintFailedSpanish[] = "No se pudo imprimir el diploma.";

@@ -16,17 +16,17 @@ struct Bilingual {
 // The form Uninstall.
 inline constexpr Bilingual Instruction{
     "If you wish to permanently uninstall the App from this computer, click Uninstall.",
-    "Para eliminar El Método Quorvin de esta computadora, hacer un clic a Continúar."};
+    "Para eliminar El Método Quorvin de esta computadora, hacer un clic a Continuar."};
 inline constexpr Bilingual Note{
     "NOTE:  If you wish to reinstall the App later, you will have to download it again.",
-    "NOTA:  Si desea reinstalar el App luego, tendrá que descargar el App otra vez."};
-inline constexpr Bilingual UninstallButton{"Uninstall", "Continúar"};
+    "NOTA:  Si desea reinstalar la aplicación luego, tendrá que descargarla otra vez."};
+inline constexpr Bilingual UninstallButton{"Uninstall", "Continuar"};
 inline constexpr Bilingual ExitButton{"Exit", "Cierra"};
 
 // The question and the report.
 inline constexpr Bilingual Question{
     "Are you sure you want to uninstall The Quorvin Method from this computer?",
-    "Está seguro(a) que quiere eliminar El Método Quorvin de esta computadora?"};
+    "¿Está seguro(a) de que quiere eliminar El Método Quorvin de esta computadora?"};
 inline constexpr Bilingual Removed{"The Program was successfully uninstalled.",
                                    "El programa ha sido eliminado de esta computadora."};
 

@@ -113,8 +113,8 @@ TEST_F(Keys, TheInstructionLineInBothLanguages)
     };
     const QStringList spanish = {
         QStringLiteral("Sigue - Da un clic o oprime ENTER o ESPACIO para continuar."),
-        QStringLiteral("Cierra - Da un clic volver al menú principal."),
-        QStringLiteral("Ayuda - Da un clic para oir instructiones."),
+        QStringLiteral("Cierra - Da un clic para volver al menú principal."),
+        QStringLiteral("Ayuda - Da un clic para oír instrucciones."),
         QStringLiteral("Pausa - Da un clic o oprime ENTER o ESPACIO para pausar."),
         QStringLiteral("Da un clic para empezar otra vez desde el principio."),
     };

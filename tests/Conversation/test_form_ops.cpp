@@ -255,7 +255,7 @@ TEST_F(FormOpsTest, ButtonHintsTable)
          false},
         {4, 2, "",
          " Da un clic a SIGUE o oprime ENTER o ESPACIO para continuar\r\nDa un clic a un altavoz para repetir la "
-         "oración\r\nDa un clic a una palabra para oir su pronunciación",
+         "oración\r\nDa un clic a una palabra para oír su pronunciación",
          false},
         {2, 3, "", " Click HELP to hear tips on using this section", false},
         {3, 3, "", " Da un clic a AYUDA para información sobre esta sección", false},
@@ -299,9 +299,9 @@ TEST_F(FormOpsTest, SentenceAndWordHints)
     } cases[] = {{1, 5, "Click to hear the sentence in English."},
                  {2, 5, "Click to hear the sentence in Spanish."},
                  {2, 1, "Click to hear the sentence in English."},
-                 {3, 5, "Da un clic para oir la oración en español."},
-                 {4, 5, "Da un clic para oir la oración en inglés."},
-                 {4, 1, "Da un clic para oir la oración en español."}};
+                 {3, 5, "Da un clic para oír la oración en español."},
+                 {4, 5, "Da un clic para oír la oración en inglés."},
+                 {4, 1, "Da un clic para oír la oración en español."}};
     for (const auto &c : cases) {
         state().LearningLanguage = c.code;
         LessonUnderTest form;
@@ -311,7 +311,7 @@ TEST_F(FormOpsTest, SentenceAndWordHints)
     LessonUnderTest form;
     state().LearningLanguage = 3;
     ShowHearWordHint(&form, 4);
-    EXPECT_EQ(form.LabMain->text(), QStringLiteral("Da un clic para oir la palabra."));
+    EXPECT_EQ(form.LabMain->text(), QStringLiteral("Da un clic para oír la palabra."));
     EXPECT_FALSE(form.Z[3]->cursor().pixmap().isNull()) << "the pointer icon Pen";
     state().Busy = true;
     form.LabMain->clear();

@@ -168,7 +168,7 @@ TEST_F(MenuTest, HintsNameTheKeyOfTheLearnersLanguage)
         {1, 3, "Test - Click or type \"T\" to review and take the test."},
         {3, 0, "Practica - Da un clic o oprime la letra \"P\" para repasar y escuchar una oración a la vez."},
         {4, 1, "Cierra - Da un clic o oprime la letra \"C\" para regresar al menú principal."},
-        {3, 2, "Escucha - Da un clic o oprime la letra \"E\" para escuchar a mano libre."},
+        {3, 2, "Escucha - Da un clic o oprime la letra \"E\" para escuchar sin usar las manos."},
         {4, 3, "Examen - Da un clic o oprime la letra \"R\" para repasar y tomar el examen."},
     };
     addMenuLearner(1);

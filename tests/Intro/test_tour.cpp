@@ -148,9 +148,9 @@ TEST_F(Tour, SpanishTourShowsItsCaptionsAndSpeaksItsOwnRecordings)
 {
     Instructions *tour = load(QStringLiteral("Instructions_S"));
     ASSERT_NE(tour, nullptr);
-    EXPECT_EQ(tour->LabKLD->text(), QStringLiteral("Como Usar El Método Quorvin"));
+    EXPECT_EQ(tour->LabKLD->text(), QStringLiteral("Cómo Usar El Método Quorvin"));
     EXPECT_EQ(platform::courseTitle(), QStringLiteral("El Método Quorvin"));
-    EXPECT_EQ(tour->Lab[1]->text(), QStringLiteral("Da Un Click  a Preferencias"));
+    EXPECT_EQ(tour->Lab[1]->text(), QStringLiteral("Haz Clic En Preferencias"));
     EXPECT_EQ(tour->Lab[12]->text(), QStringLiteral("Estudia y Practica La Conversación"));
     EXPECT_EQ(tour->Lab[23]->text(), QString());
     for (int number = 0; number < script::kLineCount; ++number) {
@@ -247,7 +247,7 @@ TEST_F(Tour, TheHintTellsWhatEachButtonDoesInTheToursLanguage)
             return tour->LabMain->text();
         };
         EXPECT_EQ(hint(0), english ? QStringLiteral("Click this button to pause the program.")
-                                   : QStringLiteral("Da un clic para pausar el program."));
+                                   : QStringLiteral("Da un clic para pausar el programa."));
         EXPECT_EQ(hint(1), english ? QStringLiteral("Click this button to return to the main menu.")
                                    : QStringLiteral("Da un clic para regresar al menú principal."));
         tour->Cmd_Click(0);
@@ -259,9 +259,9 @@ TEST_F(Tour, TheHintTellsWhatEachButtonDoesInTheToursLanguage)
         tour->Cmd_Click(0);
         tickUntil(tour, script::kLastStep);
         // The pointer still rests on the button, which now repeats the tour: so does its hint.
-        EXPECT_EQ(tour->LabMain->text(), english ? QStringLiteral("Click this button to do it again from the begining.")
+        EXPECT_EQ(tour->LabMain->text(), english ? QStringLiteral("Click this button to do it again from the beginning.")
                                                  : QStringLiteral("Da un clic para empezar otra vez desde el principio."));
-        EXPECT_EQ(hint(0), english ? QStringLiteral("Click this button to do it again from the begining.")
+        EXPECT_EQ(hint(0), english ? QStringLiteral("Click this button to do it again from the beginning.")
                                    : QStringLiteral("Da un clic para empezar otra vez desde el principio."));
         delete tour;
     }

@@ -56,10 +56,10 @@ const QString kEnglishHelp = QStringLiteral("Using the mouse, select Diploma ima
                                             "Do you want to continue?");
 const QString kSpanishHelp = QStringLiteral("Usando el ratón, seleccionar el Diploma en la pantalla.\r\n\r\n"
                                             "1. Hacer un clic a \"Imprimir\" para usar la\r\n"
-                                            "      imprimadora directamente o\r\n\r\n"
-                                            "2. Imprimir la imagen selecionada usando\r\n"
+                                            "      impresora directamente o\r\n\r\n"
+                                            "2. Imprimir la imagen seleccionada usando\r\n"
                                             "      otra aplicación\r\n\r\n"
-                                            "Continúe?");
+                                            "¿Desea continuar?");
 
 bool sameImage(const QImage &a, const QImage &b)
 {

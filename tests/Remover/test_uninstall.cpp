@@ -152,7 +152,7 @@ protected:
 };
 
 const QString kQuestionEnglish = QStringLiteral("Are you sure you want to uninstall The Quorvin Method from this computer?");
-const QString kQuestionSpanish = QString::fromUtf8("Está seguro(a) que quiere eliminar El Método Quorvin de esta computadora?");
+const QString kQuestionSpanish = QString::fromUtf8("¿Está seguro(a) de que quiere eliminar El Método Quorvin de esta computadora?");
 const QString kRemovedEnglish = QStringLiteral("The Program was successfully uninstalled.");
 const QString kRemovedSpanish = QString::fromUtf8("El programa ha sido eliminado de esta computadora.");
 
@@ -189,12 +189,12 @@ TEST_P(UninstallerLanguages, ListsAsksRemovesAndReportsInTheAdministratorsLangua
     EXPECT_EQ(state().LearnerCode, language.code);
     const bool spanish = language.spanish;
     EXPECT_EQ(form->LabMain[0]->text(),
-              spanish ? QString::fromUtf8("Para eliminar El Método Quorvin de esta computadora, hacer un clic a Continúar.")
+              spanish ? QString::fromUtf8("Para eliminar El Método Quorvin de esta computadora, hacer un clic a Continuar.")
                       : QStringLiteral("If you wish to permanently uninstall the App from this computer, click Uninstall."));
     EXPECT_EQ(form->LabMain[2]->text(),
-              spanish ? QString::fromUtf8("NOTA:  Si desea reinstalar el App luego, tendrá que descargar el App otra vez.")
+              spanish ? QString::fromUtf8("NOTA:  Si desea reinstalar la aplicación luego, tendrá que descargarla otra vez.")
                       : QStringLiteral("NOTE:  If you wish to reinstall the App later, you will have to download it again."));
-    EXPECT_EQ(form->cmd[1]->text(), spanish ? QString::fromUtf8("Continúar") : QStringLiteral("Uninstall"));
+    EXPECT_EQ(form->cmd[1]->text(), spanish ? QString::fromUtf8("Continuar") : QStringLiteral("Uninstall"));
     EXPECT_EQ(form->cmd[2]->text(), spanish ? QStringLiteral("Cierra") : QStringLiteral("Exit"));
     EXPECT_EQ(form->windowTitle(), spanish ? QString::fromUtf8("El Método Quorvin") : QStringLiteral("The Quorvin Method"));
 

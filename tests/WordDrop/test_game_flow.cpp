@@ -196,7 +196,7 @@ TEST_F(WordDropFlow, EscAsksInTheLearnersLanguageAndOkEndsWithNothingStarted)
 
     answerBoxes({QMessageBox::Cancel});
     game->Form_KeyPress(Qt::Key_Escape);
-    EXPECT_EQ(boxTexts, QStringList{QStringLiteral("¿Quiéres Cerrar?          ")});
+    EXPECT_EQ(boxTexts, QStringList{QStringLiteral("¿Quieres Cerrar?          ")});
     EXPECT_FALSE(forms::programEnded());
     EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("WordDrop")));
 

@@ -247,6 +247,6 @@ TEST_F(DrillTest, TwoWordsInABoxAreRefusedForTheSpanishInterface)
     first->setFocus();
     typeText(first, QStringLiteral("Yo hablo"));
     key(first, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(boxTexts, QStringList{QStringLiteral("Solo se permite una palabra en cada célula.")});
+    EXPECT_EQ(boxTexts, QStringList{QStringLiteral("Solo se permite una palabra en cada casilla.")});
     EXPECT_EQ(drill->SortOrder->text(), QStringLiteral("1"));
 }

@@ -11,6 +11,7 @@
 #include "shared/forms/controls.h"
 #include "shared/forms/loaded_forms.h"
 #include "shared/forms/steps.h"
+#include "rez.h"
 #include "shared_state.h"
 #include "support/window_manager.h"
 
@@ -102,7 +103,7 @@ TEST_F(DrillTest, EachSentenceIsPresentedInThreeTimedStages)
     EXPECT_EQ(startedRequests(), QStringList{QStringLiteral("KLDE.lge Gram_I speak Spanish every day")});
     EXPECT_EQ(starts.value(0).style, platform::WindowStyle::Hidden);
     EXPECT_EQ(drill->LabMain->text(),
-              QStringLiteral("Capitals and punctuation must be pefect to continue to next sentence."));
+              QStringLiteral("Capitals and punctuation must be perfect to continue to next sentence."));
 }
 
 // Five right sentences, then the test phase: the sentence is heard, not shown.
@@ -343,4 +344,40 @@ TEST_F(DrillTest, TheConjugationTablesShowTheirFiveLinesReadably)
     letters.setPixelSize(std::max(S1::kTableMinimumPixels, int(std::lround(15 * factor))));
     const int height = int(std::lround(table->height() / scale * factor));
     EXPECT_LE(QFontMetrics(letters).lineSpacing() * 5, height);
+}
+
+// The English table of a subjunctive tense shows each line in its clause (but the future perfect's,
+// "He shall have paid"), and every line of every such set fits the table's width (the practice
+// phase of codes 1 and 4 shows it at the left, code 2 at the right).
+TEST_F(DrillTest, TheSubjunctiveTablesShowTheLeadInAndFitTheirPlace)
+{
+    S1 *drill = open(1, 51);
+    start(drill);
+    EXPECT_TRUE(drill->Infinitive[3]->text().startsWith(
+        QStringLiteral("It is important that I arrive\r\nIt is important that you arrive\r\n"
+                       "It is important that he arrive\r\n")))
+        << drill->Infinitive[3]->text().toStdString();
+
+    data::Recordset rs;
+    data::GetRS(QStringLiteral("SELECT * FROM V1 ORDER BY GrammarLevel"), rs);
+    int subjunctiveSets = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int tense = rs.value(QStringLiteral("SortOrder")).toInt();
+        if (!rez::isSubjunctive(tense))
+            continue;
+        ++subjunctiveSets;
+        const QStringList data = rs.value(QStringLiteral("Data")).toString().split(u'+');
+        const QString table = rez::englishTable(tense, data);
+        const QString firstLine = tense == rez::kFuturePerfectSubjunctive
+                                      ? QStringLiteral("I ") + data.value(2)
+                                      : data.value(1) + QStringLiteral(" I ") + data.value(2);
+        EXPECT_TRUE(table.startsWith(firstLine + QStringLiteral("\r\n"))) << table.toStdString();
+        for (QLabel *label : {drill->Infinitive[3], drill->Infinitive[7]}) {
+            for (const QString &line : table.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+                    << line.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(subjunctiveSets, 30);
 }

@@ -185,7 +185,7 @@ TEST(DrillRules, MoodsHeadersHelpAndHints)
     EXPECT_EQ(loadingHeaderCaption(4), QStringLiteral("Puntos - Todos Niveles"));
     EXPECT_TRUE(headerCaption(8).english.isEmpty());
 
-    EXPECT_EQ(typingHelp(1), QStringLiteral("Capitals and punctuation must be pefect to continue to next sentence."));
+    EXPECT_EQ(typingHelp(1), QStringLiteral("Capitals and punctuation must be perfect to continue to next sentence."));
     EXPECT_EQ(typingHelp(2), typingHelp(3));
     EXPECT_TRUE(typingHelp(0).isEmpty());
 
@@ -194,7 +194,7 @@ TEST(DrillRules, MoodsHeadersHelpAndHints)
     EXPECT_EQ(buttonHint(2, 3, false), QStringLiteral("Hacer un Clic para ayuda con el uso de los acentos."));
     EXPECT_EQ(buttonHint(2, 2, true), QStringLiteral("Click to View and Print Diploma."));
     EXPECT_EQ(buttonHint(2, 1, false), QStringLiteral("Click to get help with \"Ser\", \"Estar\" and Diacriticals."));
-    EXPECT_EQ(answerLabelHint(3, QStringLiteral("Español")), QStringLiteral("Da un clic aquí para oir la palabra en Español"));
+    EXPECT_EQ(answerLabelHint(3, QStringLiteral("Español")), QStringLiteral("Da un clic aquí para oír la palabra en Español"));
     EXPECT_EQ(phasePicture(3, 1), QStringLiteral("Conversation_1"));
     EXPECT_EQ(phasePicture(4, 2), QStringLiteral("Conversation_2_Ph2"));
 }

@@ -80,7 +80,7 @@ TEST_F(DrillTest, ButtonHintsFollowTheInterfaceLanguage)
     EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Click to return to Main Menu."));
     EXPECT_TRUE(drill->LabMain->isVisible());
     drill->FormPic_MouseMove();   // back over the background: the typing help
-    EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Capitals and punctuation must be pefect to continue to next sentence."));
+    EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Capitals and punctuation must be perfect to continue to next sentence."));
     drill->Z_MouseMove(2);
     EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Click here to hear word in English"));
     EXPECT_TRUE(drill->Z[2]->font().underline());
@@ -114,7 +114,7 @@ TEST_F(DrillTest, ADisabledButtonKeepsItsLookAndLeavesThePointerToTheForm)
         QApplication::sendEvent(exit, &event);
     };
     send(QEvent::MouseMove, Qt::NoButton);
-    EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Capitals and punctuation must be pefect to continue to next sentence."));
+    EXPECT_EQ(drill->LabMain->text(), QStringLiteral("Capitals and punctuation must be perfect to continue to next sentence."));
     send(QEvent::MouseButtonRelease, Qt::LeftButton);
     settle();
     EXPECT_TRUE(forms::isFormLoaded(QStringLiteral("S1")));

@@ -483,7 +483,7 @@ TEST_F(LessonPrograms, StartingAgainResetsOnlyTheLoggedOnLearner)
     answerBoxes({1, 0, 2});
     clickPromptLine(logon);
     ASSERT_EQ(boxTexts.size(), 3);
-    EXPECT_EQ(boxTexts[2], QStringLiteral("Tendrá que empezar de nuevo."));
+    EXPECT_EQ(boxTexts[2], QStringLiteral("Tendrá que abrir el programa de nuevo."));
     EXPECT_TRUE(forms::programEnded());
 
     data::Recordset prefs;
@@ -578,7 +578,7 @@ TEST_F(LessonPrograms, DuringTheCertificateWaitInputStartsNothingAndEscEndsAtOnc
     EXPECT_LT(waited, 6000) << "the wait ends with the program, not at its bound";
     EXPECT_LT(cpuSeconds, 0.5 * waited / 1000.0) << "the wait sleeps between its looks";
     EXPECT_EQ(boxTexts, (QStringList{QStringLiteral("¿Desea imprimir el certificado?"),
-                                     QStringLiteral("¿Quiéres cerrar El Método Quorvin?")}))
+                                     QStringLiteral("¿Quieres cerrar El Método Quorvin?")}))
         << "no second offer, and no box after the end";
     EXPECT_EQ(drillsShown, 0);
     EXPECT_EQ(started(1), QStringList{QStringLiteral("[KLDPlovik]")});

@@ -259,7 +259,7 @@ TEST_F(Setup, InstallInSpanishCreatesAdministrator100AndTheLogonTakesTheirPasswo
     answerBoxes({0});
     form->Cmd_Click(0);
     EXPECT_EQ(boxTexts, QStringList{texts::SetupConfirm.forCode(3)});
-    EXPECT_TRUE(boxTexts.first().startsWith(QStringLiteral("Continuar con la instalación")));
+    EXPECT_EQ(boxTexts.first(), QStringLiteral("¿Continuar con la instalación de \"El Método Quorvin\"?"));
 
     data::Recordset rs;
     data::GetRS(QStringLiteral("SELECT * FROM Users"), rs);
@@ -292,7 +292,7 @@ TEST_F(Setup, InstallInSpanishCreatesAdministrator100AndTheLogonTakesTheirPasswo
     EXPECT_EQ(logon->UserName->currentText(), QStringLiteral("José Pérez"));
     EXPECT_EQ(logon->focusWidget(), logon->txtPassword);
     EXPECT_TRUE(logon->LabStart[0]->isVisible());
-    EXPECT_EQ(logon->LabStart[0]->text(), QStringLiteral("Proveer La Contraseña"));
+    EXPECT_EQ(logon->LabStart[0]->text(), QStringLiteral("Escriba La Contraseña"));
     logon->txtPassword->setText(QStringLiteral("clave1"));
     logon->txtPassword_KeyPress(Qt::Key_Return);
     EXPECT_TRUE(logon->Apps->isVisible());

@@ -204,7 +204,7 @@ TEST_F(UsersForm, ShowsTheNewestUserInThatUsersLanguageOverTheAdministratorsBack
     const QStringList labels = {users->Lab[0]->text(), users->Lab[1]->text(), users->Lab[2]->text(),
                                 users->Lab[3]->text(), users->Lab[4]->text()};
     EXPECT_EQ(labels, (QStringList{QStringLiteral("Nombre"), QStringLiteral("Contraseña"),
-                                   QStringLiteral("Administrador"), QStringLiteral("Lenguage"),
+                                   QStringLiteral("Administrador"), QStringLiteral("Idioma"),
                                    QStringLiteral("Tiempo Máximo")}));
     EXPECT_EQ(users->BtnRestart[1]->text(), QStringLiteral("Borrar"));
     EXPECT_EQ(users->BtnRestart[2]->text(), QStringLiteral("Agregar Usuario"));
@@ -445,7 +445,7 @@ TEST_F(UsersForm, TypingMarksTheRecordChangedAndCancelWritesNothing)
 
     answers = {false};
     users->BtnRestart_Click(3);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("¿Continuar con los cambios?")});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("¿Desea guardar los cambios?")});
     EXPECT_EQ(row(102), before);
     EXPECT_TRUE(logon->isVisible());
 }
@@ -682,13 +682,13 @@ TEST_F(UsersForm, AddingAUserWritesAFreshLearnerHandsTheIdOverAndEndsTheProgram)
     answers = {true};
     users->BtnRestart_Click(2);
     EXPECT_EQ(shown.value(0), QStringLiteral("Si continúas,  se agregará otro usuario.\r\n\r\nAVISO: Se tendrá que "
-                                             "abrir el program de nuevo.\r\n\r\n¿Quiéres continuar?"));
+                                             "abrir el programa de nuevo.\r\n\r\n¿Quieres continuar?"));
     EXPECT_TRUE(users->UserName->text().isEmpty());
     EXPECT_TRUE(users->Password->text().isEmpty());
     EXPECT_EQ(users->Administrator->currentText(), QStringLiteral("No"));
     EXPECT_TRUE(users->Administrator->isEnabled());
     EXPECT_FALSE(users->cUserName->isEnabled());
-    EXPECT_EQ(users->Lab[9]->text(), QStringLiteral("Ultimo Usuario"));
+    EXPECT_EQ(users->Lab[9]->text(), QStringLiteral("Último Usuario"));
     EXPECT_EQ(users->UserID->text(), QStringLiteral("0"));
     EXPECT_EQ(users->cLanguage->currentText(), QStringLiteral("Español"));   // the shown user's, until changed
     EXPECT_FALSE(users->BtnRestart[1]->isEnabled());
@@ -701,9 +701,9 @@ TEST_F(UsersForm, AddingAUserWritesAFreshLearnerHandsTheIdOverAndEndsTheProgram)
     QTest::keyClicks(users->Password, QStringLiteral("Clave22"));
     answers = {true, true};
     users->BtnRestart_Click(3);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("¿Continuar con los cambios?"),
-                                  QStringLiteral("Si continúas, Ana Lopez será añadido a la lista y el programa "
-                                                 "cerrará.\r\n\r\n¿Quiéres continuar?")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("¿Desea guardar los cambios?"),
+                                  QStringLiteral("Si continúas, Ana Lopez será añadido a la lista y el programa se "
+                                                 "cerrará.\r\n\r\n¿Quieres continuar?")}));
 
     const QVariantMap added = row(102);
     ASSERT_FALSE(added.isEmpty());
