@@ -84,6 +84,11 @@ set(_KLD_CONTENT_TEMPLATES "${CMAKE_CURRENT_LIST_DIR}/../tools/content")
 
 set(KLD_CONTENT_SAMPLE_RATE 22050)
 
+# Moves a finished item into place. A recording's step is mostly its speech synthesiser's start, and
+# starting CMake to move the file cost as much again: across the thousands of recordings that was
+# minutes of a build on a small machine, where mv costs nothing.
+find_program(KLD_MV mv REQUIRED)
+
 # Writes text to file only when it differs from what the file holds, so the file's time stamp moves
 # only with its content.
 function(_kld_content_write_if_changed file text)
@@ -212,7 +217,7 @@ function(kld_add_content target)
         _kld_content_write_if_changed("${base}.txt" "${words}\n")
         add_custom_command(OUTPUT "${output}"
           COMMAND "${KLD_ESPEAK_NG}" -b 1 -v ${voice} -w "${output}.tmp" -f "${base}.txt"
-          COMMAND "${CMAKE_COMMAND}" -E rename "${output}.tmp" "${output}"
+          COMMAND "${KLD_MV}" -f "${output}.tmp" "${output}"
           DEPENDS "${line_file}" "${base}.txt"
           COMMENT "Content ${target}: saying ${name}"
           VERBATIM)
@@ -249,7 +254,7 @@ function(kld_add_content target)
         endif()
         add_custom_command(OUTPUT "${output}"
           COMMAND "${KLD_SOX}" -q ${sox_io} ${effects}
-          COMMAND "${CMAKE_COMMAND}" -E rename "${output}.tmp" "${output}"
+          COMMAND "${KLD_MV}" -f "${output}.tmp" "${output}"
           DEPENDS "${line_file}"
           COMMENT "Content ${target}: ${kind} ${name}"
           VERBATIM)
