@@ -142,8 +142,8 @@ protected:
 
 constexpr int kHeaderRows[] = {945, 1425, 1905, 2385};   // tops of the four rows of headers
 constexpr int kRowHeight = 420;
-constexpr int kTableTop = 3690;      // the conjugation tables, between the headers and the sentence
-constexpr int kTableHeight = 1695;
+constexpr int kTableTop = 3720;      // the conjugation tables, between the headers and the sentence
+constexpr int kTableHeight = 1665;
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
@@ -255,14 +255,13 @@ void S1::createWorkArea()
     infinitive(0, twips(585, 4410, 2295, 495), large, kRed, Qt::AlignRight | Qt::AlignVCenter);
     infinitive(1, twips(1530, 7560, 1470, 405), large, kBlue);
     infinitive(2, twips(2745, 3840, 555, 1455), arial(60), brown, Qt::AlignCenter);
-    // The conjugation tables take the brace's height, their five lines in its middle.
-    infinitive(3, twips(3330, kTableTop, 4020, kTableHeight), arial(11.25), Qt::black,
-               Qt::AlignLeft | Qt::AlignVCenter);
+    // The conjugation tables: their five lines beside the brace, from its top down.
+    infinitive(3, twips(3330, kTableTop, 4020, kTableHeight), arial(11.25), Qt::black, Qt::AlignLeft | Qt::AlignTop);
     infinitive(4, twips(17535, 4410, 2295, 375), large, kRed);
     infinitive(5, twips(1530, 5400, 1470, 405), large, kRed);
     infinitive(6, twips(17040, 3840, 555, 1455), arial(60), brown, Qt::AlignCenter);
     infinitive(7, twips(12960, kTableTop, 4020, kTableHeight), arial(11.25), QColor(0x00, 0x00, 0x80),
-               Qt::AlignRight | Qt::AlignVCenter);
+               Qt::AlignRight | Qt::AlignTop);
     Infinitive[0]->setContentsMargins(0, 0, 6, 0);   // clear of the brace beside it
     Infinitive[1]->hide();
     Infinitive[2]->setText(QStringLiteral("{"));

@@ -329,8 +329,12 @@ TEST_F(DrillTest, TheConjugationTablesShowTheirFiveLinesReadably)
         const QStringList lines = table->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size(), 5) << table->text().toStdString();
         EXPECT_GE(table->font().pixelSize(), S1::kTableMinimumPixels);
+        // Where the label lays its text out: the first line's top and the fifth line's bottom inside it.
         const QFontMetrics metrics(table->font());
-        EXPECT_LE(metrics.lineSpacing() * lines.size(), table->contentsRect().height()) << index;
+        const QRect box = table->contentsRect();
+        const QRect laidOut = metrics.boundingRect(box, int(table->alignment()), table->text());
+        EXPECT_GE(laidOut.top(), box.top()) << index;
+        EXPECT_LE(laidOut.top() + metrics.lineSpacing() * lines.size(), box.bottom() + 1) << index;
         for (const QString &line : lines)
             EXPECT_LE(metrics.horizontalAdvance(line), table->contentsRect().width()) << line.toStdString();
     }
