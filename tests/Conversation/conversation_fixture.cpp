@@ -106,6 +106,17 @@ void ConversationTest::TearDown()
     DataFileTest::TearDown();
 }
 
+QString ConversationTest::linkTempFolderTo(const QString &elsewhere, const QString &fileName)
+{
+    const QString theirs = elsewhere + QLatin1Char('/') + fileName;
+    QFile planted(theirs);
+    if (!planted.open(QIODevice::WriteOnly) || planted.write("not the course's") < 0)
+        return {};
+    planted.close();
+    QDir(platform::tempFolder()).removeRecursively();
+    return QFile::link(elsewhere, platform::tempFolder()) ? theirs : QString();
+}
+
 void ConversationTest::endStubs()
 {
     // Only a stand-in still running (its process id not yet taken by another program).

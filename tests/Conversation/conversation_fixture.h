@@ -44,6 +44,9 @@ protected:
     void setStub(const QString &name, const char *key, const QByteArray &value);
     // SRC/KLDRES.lge: the built resource program.
     void installResourceProgram();
+    // SRC/tmp becomes a link to the folder elsewhere, which gets a file of that name holding "not
+    // the course's"; the file's path, or an empty text when the link could not be made.
+    static QString linkTempFolderTo(const QString &elsewhere, const QString &fileName);
     // The programs started since, one a line: the name, then "|" and each argument.
     QStringList starts() const;
     // The recordings played since (the names as stored, upper case), in order.

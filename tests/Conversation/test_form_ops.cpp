@@ -138,13 +138,8 @@ TEST_F(FormOpsTest, APictureThatFailsForTheSameCauseShowsOneBox)
 TEST_F(FormOpsTest, ARefusedTemporaryFolderShowsOneBoxAndEndsTheProgram)
 {
     QTemporaryDir elsewhere;
-    const QString theirs = elsewhere.filePath(QStringLiteral("mytemp"));
-    QFile planted(theirs);
-    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
-    planted.write("not the course's");
-    planted.close();
-    QDir(platform::tempFolder()).removeRecursively();
-    ASSERT_TRUE(QFile::link(elsewhere.path(), platform::tempFolder()));
+    const QString theirs = linkTempFolderTo(elsewhere.path(), QStringLiteral("mytemp"));
+    ASSERT_FALSE(theirs.isEmpty());
 
     LessonUnderTest form;
     LoadControlPicture(form.BtnRestart[2], QStringLiteral("BtnNext"));

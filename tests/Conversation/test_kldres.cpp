@@ -74,13 +74,8 @@ TEST_F(KldresTest, ALevelTextIsWrittenByteForByteWhateverTheCaseOfItsName)
 TEST_F(KldresTest, ATemporaryFolderThatIsALinkIsNeitherWrittenNorEmptied)
 {
     QTemporaryDir elsewhere;
-    const QString theirs = elsewhere.filePath(QStringLiteral("mytmp"));
-    QFile planted(theirs);
-    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
-    planted.write("not the course's");
-    planted.close();
-    QDir(platform::tempFolder()).removeRecursively();
-    ASSERT_TRUE(QFile::link(elsewhere.path(), platform::tempFolder()));
+    const QString theirs = linkTempFolderTo(elsewhere.path(), QStringLiteral("mytmp"));
+    ASSERT_FALSE(theirs.isEmpty());
     for (const char *request : {"Txt_C21", "Txt_C1", "Pic_ThumbUp_Small"}) {
         EXPECT_EQ(serve(QString::fromLatin1(request)), 1) << request;
         EXPECT_EQ(fileBytes(theirs), QByteArray("not the course's")) << request;
