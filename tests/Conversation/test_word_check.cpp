@@ -91,8 +91,10 @@ TEST(WordCheck, TypedCharacters)
     } cases[] = {
         {u'a', TypedCharacter::PassOn},   {u'Z', TypedCharacter::PassOn},   {8, TypedCharacter::PassOn},
         {u'!', TypedCharacter::PassOn},   {u'?', TypedCharacter::PassOn},   {u',', TypedCharacter::PassOn},
-        {u'.', TypedCharacter::PassOn},   {u'7', TypedCharacter::Discard},  {u'é', TypedCharacter::Discard},
-        {u'-', TypedCharacter::Discard},  {u'¿', TypedCharacter::Discard},  {27, TypedCharacter::Escape},
+        {u'.', TypedCharacter::PassOn},   {u'7', TypedCharacter::Discard},  {u'é', TypedCharacter::PassOn},
+        {u'ñ', TypedCharacter::PassOn},   {u'Ü', TypedCharacter::PassOn},   {u'ç', TypedCharacter::Discard},
+        {u'-', TypedCharacter::Discard},  {u'¿', TypedCharacter::OpeningMark}, {u'¡', TypedCharacter::OpeningMark},
+        {u'~', TypedCharacter::AccentKey}, {u'*', TypedCharacter::AccentKey}, {27, TypedCharacter::Escape},
         {13, TypedCharacter::Enter},      {u' ', TypedCharacter::Space},    {u'\'', TypedCharacter::Apostrophe},
     };
     for (const auto &c : cases)

@@ -61,14 +61,21 @@ protected:
         KldTest::TearDown();
     }
 
-    // Starts the program as Main does and runs the screen's first two steps.
-    Logon *start(long lastUserId, const QString &lastUserName)
+    // Starts the program as Main does: the screen is loaded, nothing has ticked.
+    Logon *loaded(long lastUserId, const QString &lastUserName)
     {
         setPrefs(lastUserName, qlonglong(lastUserId));
         Logon *logon = nullptr;
         setLogonLoader([&logon] { logon = new Logon; });
         Main();
         setLogonLoader({});
+        return logon;
+    }
+
+    // Starts the program as Main does and runs the screen's first two steps.
+    Logon *start(long lastUserId, const QString &lastUserName)
+    {
+        Logon *logon = loaded(lastUserId, lastUserName);
         if (logon) {
             logon->Timer1_Timer();   // Startup
             logon->Timer1_Timer();   // Continue
@@ -80,11 +87,7 @@ protected:
     // for the password, which is typed key by key into the password box and sent with Enter.
     Logon *logOnAsALearner(long lastUserId, const QString &lastUserName, const QString &password)
     {
-        setPrefs(lastUserName, qlonglong(lastUserId));
-        Logon *logon = nullptr;
-        setLogonLoader([&logon] { logon = new Logon; });
-        Main();
-        setLogonLoader({});
+        Logon *logon = loaded(lastUserId, lastUserName);
         if (!logon)
             return nullptr;
         waitForPasswordEntry(logon);
@@ -149,11 +152,7 @@ protected:
 
 TEST_F(LogonScreen, ShowsItselfWithTheLastUserAndAsksForThePassword)
 {
-    setPrefs(QStringLiteral("José Pérez"), 7);
-    Logon *logon = nullptr;
-    setLogonLoader([&logon] { logon = new Logon; });
-    Main();
-    setLogonLoader({});
+    Logon *logon = loaded(7, QStringLiteral("José Pérez"));
     ASSERT_NE(logon, nullptr);
     EXPECT_FALSE(logon->isVisible());
     EXPECT_EQ(logon->UserName->currentText(), QStringLiteral("José Pérez"));
@@ -611,11 +610,7 @@ TEST_F(LogonScreen, AfterEscClosesTheNameListTypingGoesToThePassword)
 // password prompt is left out and each reminder waits until the introduction has ended.
 TEST_F(LogonScreen, TheRemindersWaitForTheIntroductionsNarration)
 {
-    setPrefs(QStringLiteral("Admin Uno"), 100);
-    Logon *logon = nullptr;
-    setLogonLoader([&logon] { logon = new Logon; });
-    Main();
-    setLogonLoader({});
+    Logon *logon = loaded(100, QStringLiteral("Admin Uno"));
     ASSERT_NE(logon, nullptr);
     auto *intro = new QWidget;
     platform::setFormCaption(intro, QStringLiteral("Intro"));
