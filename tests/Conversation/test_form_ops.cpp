@@ -375,14 +375,10 @@ TEST_F(FormOpsTest, WordControlsOffAndTheNextButtonsRole)
 // The failures the forms go on past (a button's role, a sentence not reached) are warnings.
 TEST_F(FormOpsTest, AFailureGoneOnPastIsAWarningTitledWithTheCourse)
 {
-    QStringList shown;
-    platform::setSystemMessageHandler(
-        [&](const QString &text, const QString &title, platform::SystemMessageIcon icon) {
-            shown << title + QLatin1Char('|') + text;
-            EXPECT_EQ(icon, platform::SystemMessageIcon::Exclamation);
-        });
     ShowErrorBox(platform::RuntimeError(3021, QStringLiteral("No current record.")));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("The Quorvin Method|3021 No current record.")});
+    EXPECT_EQ(systemMessages, QStringList{QStringLiteral("3021 No current record.")});
+    EXPECT_EQ(systemMessageTitles, QStringList{QStringLiteral("The Quorvin Method")});
+    EXPECT_EQ(systemMessageIcons, QList{platform::SystemMessageIcon::Exclamation});
 }
 
 } // namespace

@@ -22,11 +22,12 @@ struct Speaker {
     QString bundle;
     QMap<QString, QString> asked; // recording name -> the request that asks for it
 
+    // "$10MS" is left out: no speaker holds it, so "Word_" requests say their words without a pause.
     void ask(const QString &request)
     {
         for (const players::SpeakerStep &step : players::speakerSteps(request, language)) {
             for (const QString &name : {step.name, step.next}) {
-                if (!name.isEmpty())
+                if (!name.isEmpty() && name != QLatin1String(players::kPause10))
                     asked.insert(name, request);
             }
         }

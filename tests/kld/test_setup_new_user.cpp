@@ -140,14 +140,10 @@ protected:
 
 TEST_F(Setup, AFailingStartStepIsACriticalBoxTitledWithTheCourse)
 {
-    QStringList shown;
-    platform::setSystemMessageHandler(
-        [&](const QString &text, const QString &title, platform::SystemMessageIcon icon) {
-            shown << title + QLatin1Char('|') + text;
-            EXPECT_EQ(icon, platform::SystemMessageIcon::Critical);
-        });
     ShowSetupStepFailure(platform::RuntimeError(5, QStringLiteral("Invalid procedure call or argument")));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("The Quorvin Method|5  Invalid procedure call or argument")});
+    EXPECT_EQ(systemMessages, QStringList{QStringLiteral("5  Invalid procedure call or argument")});
+    EXPECT_EQ(systemMessageTitles, QStringList{QStringLiteral("The Quorvin Method")});
+    EXPECT_EQ(systemMessageIcons, QList{platform::SystemMessageIcon::Critical});
 }
 
 TEST_F(Setup, OnACourseWithoutAdministratorShowsTheFormWithTheInstructionsInEnglish)

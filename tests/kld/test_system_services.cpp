@@ -106,14 +106,6 @@ TEST_F(Services, WrongTableNameChecksAndMendsThePreferencesName)
 // the program's seams, never in a box of their own that would block the program.
 TEST_F(Services, WithoutTheRecordingsPlayWaveReportsAndPlayWaveLocalShowsTheMessageBox)
 {
-    QStringList titles;
-    QList<platform::SystemMessageIcon> icons;
-    platform::setSystemMessageHandler(
-        [&](const QString &text, const QString &title, platform::SystemMessageIcon icon) {
-            systemMessages << text;
-            titles << title;
-            icons << icon;
-        });
     QList<std::pair<QString, bool>> programBoxes;
     const auto previous = program_messages::setHandler(
         [&](const QString &text, bool wait) { programBoxes.append({text, wait}); });
@@ -124,8 +116,8 @@ TEST_F(Services, WithoutTheRecordingsPlayWaveReportsAndPlayWaveLocalShowsTheMess
     EXPECT_EQ(systemMessages,
               (QStringList{QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n$EnterPassword"),
                            QStringLiteral("At PlayWave.  Can't continue because file was not found: \r\n\r\n$10MS")}));
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Dravel Services"), QStringLiteral("Dravel Services")}));
-    EXPECT_EQ(icons, (QList{platform::SystemMessageIcon::Critical, platform::SystemMessageIcon::Critical}));
+    EXPECT_EQ(systemMessageTitles, (QStringList{QStringLiteral("Dravel Services"), QStringLiteral("Dravel Services")}));
+    EXPECT_EQ(systemMessageIcons, (QList{platform::SystemMessageIcon::Critical, platform::SystemMessageIcon::Critical}));
 
     state().MessageText = QStringLiteral("Set-up");
     services.PlayWaveLocal(QStringLiteral("$ToInstall"));

@@ -14,7 +14,11 @@ void DataFileTest::SetUp()
                                      kTestPassword, false, &error))
         << error.toStdString();
     platform::setSystemMessageHandler(
-        [this](const QString &text, const QString &) { systemMessages << text; });
+        [this](const QString &text, const QString &title, platform::SystemMessageIcon icon) {
+            systemMessages << text;
+            systemMessageTitles << title;
+            systemMessageIcons << icon;
+        });
 }
 
 void DataFileTest::TearDown()
