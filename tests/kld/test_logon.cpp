@@ -420,6 +420,18 @@ protected:
         }
         return lines;
     }
+    // José Pérez (7) logs on with the hand-over row marking the verb course finished.
+    Logon *logOnWithTheVerbsFinished()
+    {
+        setPrefs(QStringLiteral("José Pérez"), 7);
+        {
+            data::Recordset prefs;
+            data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
+            prefs["GrammarFinished"] = -1;
+            prefs.Update();
+        }
+        return logOnAsALearner(7, QStringLiteral("José Pérez"), QStringLiteral("Clave7"));
+    }
     void finishCourse(long id)
     {
         setUserColumn(id, "DateFinished", QStringLiteral("December, 17, 2026"));
@@ -469,14 +481,7 @@ TEST_F(LessonPrograms, StartingAgainResetsOnlyTheLoggedOnLearner)
 {
     finishCourse(7);
     finishCourse(100);
-    setPrefs(QStringLiteral("José Pérez"), 7);
-    {
-        data::Recordset prefs;
-        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
-        prefs["GrammarFinished"] = -1;
-        prefs.Update();
-    }
-    Logon *logon = logOnAsALearner(7, QStringLiteral("José Pérez"), QStringLiteral("Clave7"));
+    Logon *logon = logOnWithTheVerbsFinished();
     ASSERT_NE(logon, nullptr);
     ASSERT_TRUE(logon->Apps->isVisibleTo(logon));
     answerBoxes({1, 0, 2});
@@ -504,14 +509,7 @@ TEST_F(LessonPrograms, StartingAgainResetsOnlyTheLoggedOnLearner)
 TEST_F(LessonPrograms, AResetThatCannotBeStoredSaysSoAndChangesNothing)
 {
     finishCourse(7);
-    setPrefs(QStringLiteral("José Pérez"), 7);
-    {
-        data::Recordset prefs;
-        data::GetRS(QStringLiteral("SELECT * FROM UsysPreferencesLocal"), prefs);
-        prefs["GrammarFinished"] = -1;
-        prefs.Update();
-    }
-    Logon *logon = logOnAsALearner(7, QStringLiteral("José Pérez"), QStringLiteral("Clave7"));
+    Logon *logon = logOnWithTheVerbsFinished();
     ASSERT_NE(logon, nullptr);
     data::GetConn()->execute(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON Users "
                                             "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
