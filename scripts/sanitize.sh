@@ -7,12 +7,13 @@
 #     bash scripts/sanitize.sh [extra ctest arguments, e.g. -R Users]
 #
 # Leaks are not checked: Qt, fontconfig and the sound library keep memory until the process ends.
+# scripts/asan-suppressions.txt names the one outside library whose reads are passed over.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${KLD_SANITIZE_JOBS:-$(nproc)}
 # The build's own tools (the content pipeline) run instrumented too.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/scripts/asan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 launcher=()
 if command -v ccache >/dev/null; then

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPointer>
 #include <QWindow>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -125,7 +126,7 @@ TEST_F(MessageBox, AClickWithoutMovingThePointerAnswers)
     };
     for (const auto &c : cases) {
         state().MessageAnswer = !c.answer;
-        MBox *box = open(QString::fromLatin1(c.text));
+        QPointer<MBox> box = open(QString::fromLatin1(c.text));   // an answered box may be gone
         QWindow *window = box->windowHandle();
         ASSERT_NE(window, nullptr);
         QPoint local;
@@ -136,7 +137,7 @@ TEST_F(MessageBox, AClickWithoutMovingThePointerAnswers)
             local = face->mapTo(box, QPoint(qRound(face->width() * c.place.x()), qRound(face->height() * c.place.y())));
         }
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, local);
-        EXPECT_FALSE(box->isVisible()) << c.text << " button " << c.button;
+        EXPECT_TRUE(box.isNull() || !box->isVisible()) << c.text << " button " << c.button;
         EXPECT_EQ(state().MessageAnswer, c.answer) << c.text << " button " << c.button;
         test::closeAllForms();
     }
