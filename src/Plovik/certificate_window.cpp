@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace kld::certificate {
 
@@ -35,10 +36,10 @@ QPixmap loadResourcePicture(const QString &name, const QSize &shownSize)
     if (shownSize.isValid() && stored.isValid() && stored.width() > shownSize.width()
         && stored.height() > shownSize.height())
         reader.setScaledSize(shownSize);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull())
         throw platform::RuntimeError(platform::err::InvalidPicture);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(std::move(image)); // in place, not copied
 }
 
 QSize pixelSize(const QWidget *place)
@@ -96,6 +97,18 @@ void CertificateWindow::publishCertificateCaption()
 
 void CertificateWindow::startMusic()
 {
+    // The music starts as the certificate appears: started before the first paint, the sound
+    // library's loading would only hold the window back. A window that is not painted (minimised)
+    // starts it a moment later.
+    m_musicPending = true;
+    QTimer::singleShot(kMusicLatestStartMs, this, &CertificateWindow::startPendingMusic);
+}
+
+void CertificateWindow::startPendingMusic()
+{
+    if (!m_musicPending)
+        return;
+    m_musicPending = false;
     m_music.start(musicPath()); // a missing file is silence
 }
 
@@ -123,6 +136,8 @@ void CertificateWindow::endTimerTick(int)
 void CertificateWindow::setBackground(const QPixmap &picture)
 {
     m_background = picture;
+    // The picture covers the window: its first paint need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull());
     update();
 }
 
@@ -161,6 +176,8 @@ void CertificateWindow::Form_MouseMove()
 
 void CertificateWindow::paintEvent(QPaintEvent *)
 {
+    if (m_musicPending)
+        QTimer::singleShot(0, this, &CertificateWindow::startPendingMusic); // once this paint is shown
     if (m_background.isNull())
         return;
     QPainter painter(this);

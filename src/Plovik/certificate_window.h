@@ -24,6 +24,8 @@ namespace kld::certificate {
 
 inline constexpr const char *kCertificateCaption = "Certificate";
 inline constexpr int kEndTimerInterval = 30000;
+// The latest the music starts after the form has loaded, should its window not be painted.
+inline constexpr int kMusicLatestStartMs = 250;
 
 // SRC/Plovik.wav, the certificates' music.
 QString musicPath();
@@ -69,6 +71,7 @@ protected:
     // Loading steps, in the order the form's loading needs them.
     void publishCertificateCaption();
     void startMusic();
+    void startPendingMusic();
     void startEndTimer();
 
     void setBackground(const QPixmap &picture);
@@ -86,6 +89,7 @@ private:
 
     QPixmap m_background;
     platform::BackgroundPlay m_music;
+    bool m_musicPending = false;
     int m_endTimerCount = 0;
 };
 

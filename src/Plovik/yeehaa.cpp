@@ -56,7 +56,8 @@ Yeehaa::Yeehaa(QWidget *parent)
                           layout::kDate, ink);
 
     // The ornaments are shown at first: the first pass of the animation changes nothing.
-    const QPixmap ornament = resourcePicture(res::Ornament);
+    const QPixmap ornament = resourcePicture(
+        res::Ornament, QSize(layout::kOrnamentSize, layout::kOrnamentSize) * devicePixelRatioF());
     for (int i = 0; i < int(Lab1.size()); ++i) {
         QLabel *image = forms::addLabel(this, forms::arrayName(QStringLiteral("Lab1"), i), {},
                                         QRect(layout::kOrnaments.at(i),

@@ -20,7 +20,6 @@ struct SdlAudioLibrary {
     decltype(&::SDL_GetQueuedAudioSize) GetQueuedAudioSize;
     decltype(&::SDL_ClearQueuedAudio) ClearQueuedAudio;
     decltype(&::SDL_RWFromConstMem) RWFromConstMem;
-    decltype(&::SDL_RWFromFile) RWFromFile;
     decltype(&::SDL_LoadWAV_RW) LoadWAV_RW;
     decltype(&::SDL_FreeWAV) FreeWAV;
     decltype(&::SDL_GetTicks64) GetTicks64;

@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "resources.h"
+#include "wave_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace kld::platform {
@@ -364,6 +367,39 @@ bool SoundSequence::playResource(const QString &name)
     return playImage(bytes, canonicalResourceName(name));
 }
 
+// A background play's samples, handed to its device a buffer at a time straight from a mapping
+// of the file: a long piece of music is neither read nor copied whole before it starts.
+struct BackgroundPlay::Stream {
+    QFile file;
+    const uchar *samples = nullptr;
+    qint64 length = 0;
+    std::atomic<qint64> position{0};
+    Uint8 silence = 0;
+
+    static void SDLCALL fill(void *userdata, Uint8 *out, int length)
+    {
+        auto *stream = static_cast<Stream *>(userdata);
+        const qint64 at = stream->position.load();
+        const qint64 taken = std::clamp<qint64>(stream->length - at, 0, std::max(0, length));
+        std::memcpy(out, stream->samples + at, size_t(taken));
+        std::memset(out + taken, stream->silence, size_t(length - taken));
+        stream->position.store(at + taken);
+    }
+};
+
+namespace {
+
+SDL_AudioFormat sdlFormat(const WaveLayout &layout)
+{
+    if (layout.floatingPoint)
+        return AUDIO_F32LSB;
+    return layout.bitsPerSample == 8 ? AUDIO_U8 : layout.bitsPerSample == 16 ? AUDIO_S16LSB : AUDIO_S32LSB;
+}
+
+} // namespace
+
+BackgroundPlay::BackgroundPlay() = default;
+
 BackgroundPlay::~BackgroundPlay()
 {
     stop();
@@ -373,29 +409,33 @@ bool BackgroundPlay::start(const QString &wavPath)
 {
     std::lock_guard lock(soundMutex());
     stop();
-    if (!QFileInfo(wavPath).isFile() || !startAudio())
+    auto stream = std::make_unique<Stream>();
+    stream->file.setFileName(wavPath);
+    if (!stream->file.open(QIODevice::ReadOnly))
         return false;
-    SDL_AudioSpec spec;
-    Uint8 *buffer = nullptr;
-    Uint32 length = 0;
-    if (!sdl().LoadWAV_RW(sdl().RWFromFile(QFile::encodeName(wavPath).constData(), "rb"), 1, &spec, &buffer, &length))
+    const uchar *bytes = stream->file.map(0, stream->file.size());
+    if (bytes) // read ahead now, so that the device's thread never waits for the disk
+        posix_madvise(const_cast<uchar *>(bytes), size_t(stream->file.size()), POSIX_MADV_WILLNEED);
+    const std::optional<WaveLayout> layout = readWaveLayout(bytes, stream->file.size());
+    if (!layout || !startAudio())
         return false;
+    stream->samples = bytes + layout->dataOffset;
+    stream->length = layout->dataLength;
+
+    SDL_AudioSpec want{};
+    want.freq = layout->frequency;
+    want.format = sdlFormat(*layout);
+    want.channels = Uint8(layout->channels);
+    want.samples = bufferSamples(layout->frequency);
+    want.callback = &Stream::fill;
+    want.userdata = stream.get();
     SDL_AudioSpec have;
-    SDL_AudioSpec want = spec;
-    want.samples = bufferSamples(spec.freq);
-    want.callback = nullptr;
-    want.userdata = nullptr;
+    // No changes allowed: SDL converts the file's samples to the device's format itself.
     const SDL_AudioDeviceID device = sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0) {
-        sdl().FreeWAV(buffer);
+    if (device == 0)
         return false;
-    }
-    const bool queued = sdl().QueueAudio(device, buffer, length) == 0;
-    sdl().FreeWAV(buffer); // the queue holds its own copy
-    if (!queued) {
-        sdl().CloseAudioDevice(device);
-        return false;
-    }
+    stream->silence = have.silence; // the device starts paused: nothing is taken before this
+    m_stream = std::move(stream);
     m_device = device;
     m_audioGeneration = g_audioGeneration;
     traceSound(QFileInfo(wavPath).fileName());
@@ -406,17 +446,19 @@ bool BackgroundPlay::start(const QString &wavPath)
 void BackgroundPlay::stop()
 {
     std::lock_guard lock(soundMutex());
-    // A device of an earlier start of the audio subsystem was closed when it shut down.
+    // A device of an earlier start of the audio subsystem was closed when it shut down. Closing
+    // waits for the device's thread, so the samples are released only once nothing reads them.
     if (m_device != 0 && g_audioStarted && m_audioGeneration == g_audioGeneration)
         sdl().CloseAudioDevice(m_device);
     m_device = 0;
+    m_stream.reset();
 }
 
 bool BackgroundPlay::isPlaying() const
 {
     std::lock_guard lock(soundMutex());
-    return m_device != 0 && g_audioStarted && m_audioGeneration == g_audioGeneration
-        && sdl().GetQueuedAudioSize(m_device) > 0;
+    return m_device != 0 && g_audioStarted && m_audioGeneration == g_audioGeneration && m_stream
+        && m_stream->position.load() < m_stream->length;
 }
 
 void traceSound(const QString &name)

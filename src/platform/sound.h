@@ -79,24 +79,26 @@ private:
 // Appends a name to the sound trace, when there is one (playResource() does this itself).
 void traceSound(const QString &name);
 
-// A WAV file played once in the background: start() returns as soon as the samples are queued and
-// the device plays them on its own. stop(), a second start() and the destructor close the device,
-// so unloading the object that owns the play silences it.
+// A WAV file played once in the background: start() returns as soon as the device has started and
+// the device plays it on its own, read from the file as it goes. stop(), a second start() and the
+// destructor close the device, so unloading the object that owns the play silences it.
 class BackgroundPlay {
 public:
-    BackgroundPlay() = default;
+    BackgroundPlay();
     ~BackgroundPlay();
     BackgroundPlay(const BackgroundPlay &) = delete;
     BackgroundPlay &operator=(const BackgroundPlay &) = delete;
 
-    // Starts the file; false, silently, when it is missing, is no WAV file SDL can play, or there is
-    // no audio device. A started play is traced under the file's name ("Plovik.wav").
+    // Starts the file; false, silently, when it is missing, is no uncompressed WAV file (wave_file.h),
+    // or there is no audio device. A started play is traced under the file's name ("Plovik.wav").
     bool start(const QString &wavPath);
     void stop();
     // True while the device still has samples to play.
     bool isPlaying() const;
 
 private:
+    struct Stream;
+    std::unique_ptr<Stream> m_stream;
     quint32 m_device = 0;
     quint64 m_audioGeneration = 0; // the audio subsystem's start the device belongs to
 };

@@ -3,10 +3,12 @@
 #include "platform/paths.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QWidget>
 
 namespace kld::test {
@@ -16,6 +18,19 @@ void unloadAll()
     for (QWidget *widget : QApplication::topLevelWidgets())
         widget->deleteLater();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool runEventsUntil(const std::function<bool()> &done, int boundMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() >= boundMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
 }
 
 void clickMiddle(QWidget *control)

@@ -8,12 +8,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace kld::test {
 
 // Unloads every form and runs the deferred deletes.
 void unloadAll();
+
+// Runs the event loop until done() holds (true) or for boundMs (false): a form's music, for one,
+// starts once the form has been painted.
+bool runEventsUntil(const std::function<bool()> &done, int boundMs = 5000);
 
 // A left click in the middle of a control, pressed and released as the mouse does.
 void clickMiddle(QWidget *control);

@@ -67,6 +67,7 @@ TEST_F(Award, OnlyTheOneExactArgumentRunsIt)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(platform::captionExists(kCertificate));
+    EXPECT_TRUE(test::runEventsUntil([form] { return form->musicPlaying(); }));
     EXPECT_EQ(form->Student->text(), QString());
     EXPECT_EQ(form->Lab2->text(), QStringLiteral("Excellence\r\nIn\r\n"));
     test::unloadAll();
@@ -595,10 +596,15 @@ TEST_F(AwardPrint, TheEndDuringThePrinterDialogPrintsNothing)
 
 // The music.
 
-TEST_F(Award, TheMusicPlaysFromLoadingUntilTheAwardIsUnloaded)
+TEST_F(Award, TheMusicPlaysFromTheAwardsFirstPaintUntilItIsUnloaded)
 {
     Yeehaa *form = start();
     ASSERT_NE(form, nullptr);
+    // Loaded, not yet on the screen: the sound library is not loaded ahead of the first paint.
+    EXPECT_TRUE(soundTrace().isEmpty());
+    bool painted = false;
+    test::runEventsUntil([&] { return (painted = !form->visibleRegion().isEmpty()) && form->musicPlaying(); });
+    EXPECT_TRUE(painted);
     EXPECT_EQ(soundTrace(), QStringList{QStringLiteral("Plovik.wav")});
     EXPECT_TRUE(form->musicPlaying());
     // SDL's dummy driver opens one device at a time: another play starts only once the award's
@@ -615,6 +621,7 @@ TEST_F(Award, WithoutTheMusicFileTheAwardIsSilent)
     ASSERT_TRUE(QFile::remove(certificate::musicPath()));
     Yeehaa *form = start();
     ASSERT_NE(form, nullptr);
+    test::runEventsUntil([] { return false; }, certificate::kMusicLatestStartMs + 100); // past its start
     EXPECT_FALSE(form->musicPlaying());
     EXPECT_TRUE(soundTrace().isEmpty());
     EXPECT_TRUE(shown.isEmpty());

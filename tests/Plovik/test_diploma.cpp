@@ -564,6 +564,7 @@ TEST_F(Diploma, CancelEndsTheProgramAndTheMusicWithIt)
 {
     FrmDiploma *form = startWith(1);
     ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(test::runEventsUntil([form] { return form->musicPlaying(); }));
     EXPECT_EQ(test::traceLines(tracePath()), QStringList{QStringLiteral("Plovik.wav")});
     EXPECT_TRUE(form->musicPlaying());
     EXPECT_TRUE(platform::captionExists(kCertificate));

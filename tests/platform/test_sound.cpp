@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
 #include "platform/sound.h"
+#include "platform/wave_file.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -232,6 +233,36 @@ TEST_F(Sound, AShutDownClosesABackgroundPlayWithoutHarm)
     ASSERT_TRUE(next.start(music));
     play.stop();
     EXPECT_TRUE(next.isPlaying());
+}
+
+// The music is handed to the device from the file as it plays: every sample of it, in order, and
+// then silence.
+TEST_F(Sound, ABackgroundPlayHandsEverySampleOfTheFileToTheDevice)
+{
+    const QByteArray wave = loadResource(QStringLiteral("ONE_SECOND"));
+    const QString music = writeFile(dir, QStringLiteral("Music.wav"), wave);
+    const auto layout = readWaveLayout(reinterpret_cast<const uchar *>(wave.constData()), wave.size());
+    ASSERT_TRUE(layout.has_value());
+    ASSERT_EQ(layout->bitsPerSample, 16); // its silence is zero bytes
+    const QByteArray samples = wave.mid(layout->dataOffset, layout->dataLength);
+
+    const QString output = dir.filePath(QStringLiteral("device.raw"));
+    ScopedEnv disk("SDL_AUDIODRIVER", "disk");
+    ScopedEnv noDelay("SDL_DISKAUDIODELAY", "0");
+    ScopedEnv file("SDL_DISKAUDIOFILE", output.toUtf8());
+    shutdownSound();
+    BackgroundPlay play;
+    ASSERT_TRUE(play.start(music));
+    QElapsedTimer clock;
+    clock.start();
+    while (play.isPlaying() && clock.elapsed() < 5000)
+        QThread::msleep(5);
+    play.stop();
+
+    const QByteArray written = fileBytes(output);
+    ASSERT_GE(written.size(), samples.size());
+    EXPECT_TRUE(written.startsWith(samples)) << "the file's samples were not handed out whole and in order";
+    EXPECT_EQ(written.mid(samples.size()).count('\0'), written.size() - samples.size()) << "not silence after them";
 }
 
 // The real program, as a separate process.
