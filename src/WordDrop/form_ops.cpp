@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
+#include "platform/wait.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QThread>
+
+#include <utility>
 
 namespace kld::worddrop {
 
@@ -104,13 +107,63 @@ void LogMissingFile(const QString &name)
     platform::noteMissingRecording(QString::fromUtf8(texts::PictureLog), name, {}, header);
 }
 
+namespace {
+
+// The picture player started ahead (startPlayerPicture()), with the name it was given.
+struct PlayerAhead {
+    QString name;
+    platform::StartedProgram program;
+};
+
+std::optional<PlayerAhead> &playerAhead()
+{
+    static std::optional<PlayerAhead> ahead;
+    return ahead;
+}
+
+std::optional<platform::StartedProgram> startPicturePlayer(const QString &name)
+{
+    return startCourseProgram(QString::fromLatin1(kPicturePlayer), name, platform::WindowStyle::NormalFocus);
+}
+
+// The player of this try: the one started ahead for the name, if any, else a new one; waited for.
+// A player started ahead for another name is waited for first: it writes the same file.
+std::optional<platform::StartedProgram> runPicturePlayer(const QString &name)
+{
+    std::optional<PlayerAhead> ahead = std::exchange(playerAhead(), std::nullopt);
+    std::optional<platform::StartedProgram> player;
+    if (ahead && ahead->name == name) {
+        player = ahead->program;
+    } else {
+        if (ahead) {
+            const WaitScope waiting;
+            platform::waitForExit(ahead->program, kPicturePlayerBoundMs);
+        }
+        player = startPicturePlayer(name);
+    }
+    if (player) {
+        const WaitScope waiting;
+        platform::waitForExit(*player, kPicturePlayerBoundMs);
+    }
+    return player;
+}
+
+} // namespace
+
+void startPlayerPicture(const QString &name)
+{
+    if (playerAhead())
+        return; // one at a time: the next playerPicture() takes it
+    if (auto player = startPicturePlayer(name))
+        playerAhead() = PlayerAhead{name, *player};
+}
+
 std::optional<QPixmap> playerPicture(const QString &name)
 {
     for (int attempt = 0; attempt < kPictureTries && !forms::programEnded(); ++attempt) {
         if (attempt > 0)
             QThread::msleep(kPauseBetweenTriesMs);
-        const auto player = runCourseProgram(QString::fromLatin1(kPicturePlayer), name,
-                                             platform::WindowStyle::NormalFocus, kPicturePlayerBoundMs);
+        const auto player = runPicturePlayer(name);
         // A player that could not start, or did not end normally, may have left the file as it was.
         if (!player || !endedNormally(*player))
             continue;

@@ -36,6 +36,9 @@ void LogMissingFile(const QString &name);
 // writes for this process loaded (then removed), at most three times 100 ms apart. Nothing (and the name logged) when no
 // try gave a picture.
 std::optional<QPixmap> playerPicture(const QString &name);
+// Starts the picture player for name ahead, so that it works while the game waits out a pause; the
+// next playerPicture(name) waits for it in place of its first try.
+void startPlayerPicture(const QString &name);
 
 // Starts the main program with "Show Switchboard" and ends the game.
 void ReturnToMainProgram(WordDrop *form);

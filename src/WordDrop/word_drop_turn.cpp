@@ -73,6 +73,10 @@ void WordDrop::GetNextWord()
     RefreshWordLabels();
     if (!forms::letEventsRun(this))
         return;
+    // The picture player prepares the word's picture while the pause is waited out; the picture is
+    // shown after the pause, as before.
+    if (const int k = labelNumber(SortOrder); k >= 1 && k <= 10)
+        startPlayerPicture(PictureFiles[k]);
     if (m_system)
         m_system->PlayWave(resourceName(res::Pause15));
     try {

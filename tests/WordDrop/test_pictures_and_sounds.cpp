@@ -132,6 +132,29 @@ TEST_F(WordDropPictures, EachWordShowsThePicturePlayersPicture)
     }
 }
 
+// The next word's picture player starts before the pause and is waited for after it; one started
+// ahead for another name (it writes the same file) is waited out and never gives its picture.
+TEST_F(WordDropPictures, APlayerStartedAheadServesItsOwnWordOnly)
+{
+    WordDrop *game = playLevel(1, 1);
+    ASSERT_NE(game, nullptr);
+    const QString second = game->PictureFiles[2], third = game->PictureFiles[3];
+    const std::size_t before = launches().size();
+    setPlayerBehaviour(QStringLiteral("KLDP"), QStringLiteral("wait=300")); // still writing when asked
+    worddrop::startPlayerPicture(second);
+    const auto same = worddrop::playerPicture(second);
+    ASSERT_TRUE(same.has_value());
+    EXPECT_EQ(imageOf(*same), imageOf(resourceOf(KLDP_BUNDLE, second)));
+    EXPECT_EQ(launches().size(), before + 1); // the one started ahead, no second
+
+    worddrop::startPlayerPicture(second);
+    const auto other = worddrop::playerPicture(third);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(imageOf(*other), imageOf(resourceOf(KLDP_BUNDLE, third)));
+    ASSERT_EQ(launches().size(), before + 3);
+    EXPECT_EQ(launches().back(), (test::Launch{"KLDP", "NormalFocus", {third}}));
+}
+
 TEST_F(WordDropPictures, APictureThePlayerLacksKeepsThePreviousOneAndPlayGoesOn)
 {
     test::DeveloperDesktop desktop;
