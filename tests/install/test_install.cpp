@@ -198,8 +198,8 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
     const Finished first = install(QStringLiteral(KLD_BUILD_DIR));
     ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
 
-    // Every installed program is stripped of its debug information; the folder's size is printed
-    // beside its aim.
+    // Every installed program is stripped of its symbols and debug information; the folder's size
+    // is printed beside its aim.
     qint64 folderBytes = 0;
     int programs = 0;
     QDirIterator files(course, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
@@ -213,6 +213,7 @@ TEST_F(Installation, LaysOutTheCourseFolderAndLinksItsMenuEntry)
                                       environment);
         EXPECT_EQ(sections.exitCode, 0) << sections.output.toStdString();
         EXPECT_FALSE(sections.output.contains(QLatin1String(".debug_info"))) << file.fileName().toStdString();
+        EXPECT_FALSE(sections.output.contains(QLatin1String(".symtab"))) << file.fileName().toStdString(); // stripped
     }
     EXPECT_GE(programs, 10);
     const double mib = double(folderBytes) / (1024.0 * 1024.0);
