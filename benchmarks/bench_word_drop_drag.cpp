@@ -174,7 +174,8 @@ int main(int argc, char **argv)
         return 0;
     }
     game->Timer1->setEnabled(false);
-    QTest::qWaitForWindowExposed(game);
+    if (!QTest::qWaitForWindowExposed(game))
+        std::printf("(the game's window was not exposed in time: its paints may be missing)\n");
     runThrough(game, QStringLiteral("SpeakFirstWord"));
 
     // 1,000 moves of a dragged word, each with its paint.

@@ -238,7 +238,7 @@ void UsysPrefsFollowRename(const QString &oldName, const QString &newName)
             return;
         rs.MoveFirst();
         bool renamed = false;
-        for (const QString column : {QStringLiteral("UserName"), QStringLiteral("LastUserName")}) {
+        for (const QString &column : {QStringLiteral("UserName"), QStringLiteral("LastUserName")}) {
             if (rs.value(column).toString() == oldName) {
                 rs[column] = newName;
                 renamed = true;

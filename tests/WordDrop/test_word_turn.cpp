@@ -36,7 +36,7 @@ TEST(WordDropOrder, EveryRowIsAnOrderOfTheTenPositions)
 TEST(WordDropOrder, TheClocksSecondPicksTheRow)
 {
     const auto &table = worddrop::wordOrderTable();
-    for (const auto [second, row] : {std::pair{21, 7}, {30, 10}, {59, 20}, {13, 13}, {56, 19}, {23, 8}}) {
+    for (const auto &[second, row] : {std::pair{21, 7}, {30, 10}, {59, 20}, {13, 13}, {56, 19}, {23, 8}}) {
         SCOPED_TRACE(second);
         WordOrderPicker picker;
         picker.pick(second);

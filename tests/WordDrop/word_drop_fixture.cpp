@@ -75,8 +75,9 @@ void WordDropTest::SetUp()
     for (const auto &[name, real] : programs) {
         const QString file = QString::fromLatin1(name) + QStringLiteral(".lge");
         ASSERT_TRUE(QFile::link(launcher, platform::programPath(file)));
-        if (real)
+        if (real) {
             ASSERT_TRUE(QFile::link(QString::fromUtf8(real), folder + QStringLiteral("/real/") + file));
+        }
     }
 }
 

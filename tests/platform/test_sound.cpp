@@ -235,8 +235,8 @@ TEST_F(Sound, AShutDownClosesABackgroundPlayWithoutHarm)
     EXPECT_TRUE(next.isPlaying());
 }
 
-// The music is handed to the device from the file as it plays: every sample of it, in order, and
-// then silence.
+// The music is handed to the device from the file as it plays: every sample of it, in order, with
+// nothing but silence around it.
 TEST_F(Sound, ABackgroundPlayHandsEverySampleOfTheFileToTheDevice)
 {
     const QByteArray wave = loadResource(QStringLiteral("ONE_SECOND"));
@@ -259,10 +259,13 @@ TEST_F(Sound, ABackgroundPlayHandsEverySampleOfTheFileToTheDevice)
         QThread::msleep(5);
     play.stop();
 
+    // The device may write silence before the play is unpaused, and does after its end.
     const QByteArray written = fileBytes(output);
-    ASSERT_GE(written.size(), samples.size());
-    EXPECT_TRUE(written.startsWith(samples)) << "the file's samples were not handed out whole and in order";
-    EXPECT_EQ(written.mid(samples.size()).count('\0'), written.size() - samples.size()) << "not silence after them";
+    const qsizetype at = written.indexOf(samples);
+    ASSERT_GE(at, 0) << "the file's samples were not handed out whole and in order";
+    EXPECT_EQ(written.left(at).count('\0'), at) << "not silence before them";
+    const qsizetype end = at + samples.size();
+    EXPECT_EQ(written.mid(end).count('\0'), written.size() - end) << "not silence after them";
 }
 
 // The real program, as a separate process.
