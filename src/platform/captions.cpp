@@ -189,17 +189,26 @@ bool forEachEntry(int dirFd, Visit visit)
         ::close(fd);
         return false;
     }
-    errno = 0;
     bool complete = true;
-    while (const dirent *entry = ::readdir(dir)) {
+    int readError = 0;
+    for (;;) {
+        // Only readdir's own errno tells a failed read from the end: a visit's calls set errno too
+        // (a file listed and gone before it was opened).
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            readError = errno;
+            break;
+        }
         const QString name = QFile::decodeName(entry->d_name);
         if (!name.startsWith(u'.') && !visit(name)) {
             complete = false;
             break;
         }
     }
-    const bool readable = !complete || errno == 0;
+    const bool readable = !complete || readError == 0;
     ::closedir(dir);
+    errno = readError; // for the caller's message
     return readable;
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -162,6 +163,31 @@ TEST_F(Captions, FifosInTheFolderAreSkippedNotWaitedOn)
     EXPECT_FALSE(answer.get());
     for (const QString &fifo : fifos)
         QFile::remove(fifo);
+}
+
+// Another program's caption file may go (its program ends) while a search reads the folder: the
+// search tells what it found, never that it could not look.
+TEST_F(Captions, ACaptionFileThatGoesDuringASearchLeavesTheSearchWhole)
+{
+    const QByteArray folder = QFile::encodeName(captionFolder());
+    std::atomic<bool> stop{false};
+    std::thread churn([&] {
+        for (int i = 0; !stop; ++i) {
+            const QByteArray name = folder + "/999999." + QByteArray::number(i % 8) + ".captions";
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::write(fd, "[\"Other\"]", 9);
+                ::close(fd);
+            }
+            ::unlink(name.constData());
+        }
+    });
+    int failed = 0;
+    for (int i = 0; i < 3000; ++i)
+        failed += searchCaption(QStringLiteral("Nothing")) == CaptionSearch::Failed;
+    stop = true;
+    churn.join();
+    EXPECT_EQ(failed, 0);
 }
 
 TEST_F(Captions, FolderIsSharedAndPrivate)
