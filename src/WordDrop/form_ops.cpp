@@ -12,7 +12,6 @@
 #include "platform/paths.h"
 #include "platform/resources.h"
 #include "platform/runtime_error.h"
-#include "platform/wait.h"
 #include "platform/widgets/published_caption.h"
 #include "shared/forms/loaded_forms.h"
 
@@ -127,24 +126,17 @@ std::optional<platform::StartedProgram> startPicturePlayer(const QString &name)
 }
 
 // The player of this try: the one started ahead for the name, if any, else a new one; waited for.
-// A player started ahead for another name is waited for first: it writes the same file.
+// A player started ahead for another name is waited out first: it writes the same file.
 std::optional<platform::StartedProgram> runPicturePlayer(const QString &name)
 {
     std::optional<PlayerAhead> ahead = std::exchange(playerAhead(), std::nullopt);
-    std::optional<platform::StartedProgram> player;
-    if (ahead && ahead->name == name) {
-        player = ahead->program;
-    } else {
-        if (ahead) {
-            const WaitScope waiting;
-            platform::waitForExit(ahead->program, kPicturePlayerBoundMs);
-        }
-        player = startPicturePlayer(name);
+    if (ahead && ahead->name != name) {
+        waitForCourseProgram(ahead->program, kPicturePlayerBoundMs);
+        ahead.reset();
     }
-    if (player) {
-        const WaitScope waiting;
-        platform::waitForExit(*player, kPicturePlayerBoundMs);
-    }
+    const auto player = ahead ? std::optional(ahead->program) : startPicturePlayer(name);
+    if (player)
+        waitForCourseProgram(*player, kPicturePlayerBoundMs);
     return player;
 }
 

@@ -23,11 +23,15 @@ std::optional<platform::StartedProgram> runCourseProgram(const QString &program,
                                                          platform::WindowStyle style, int boundMs)
 {
     auto started = startCourseProgram(program, argument, style);
-    if (started) {
-        const WaitScope waiting;
-        platform::waitForExit(*started, boundMs);
-    }
+    if (started)
+        waitForCourseProgram(*started, boundMs);
     return started;
+}
+
+void waitForCourseProgram(const platform::StartedProgram &program, int boundMs)
+{
+    const WaitScope waiting;
+    platform::waitForExit(program, boundMs);
 }
 
 bool endedNormally(const platform::StartedProgram &program)

@@ -35,6 +35,9 @@ std::optional<platform::StartedProgram> startCourseProgram(const QString &progra
 std::optional<platform::StartedProgram> runCourseProgram(const QString &program, const QString &argument,
                                                          platform::WindowStyle style, int boundMs);
 
+// Waits until the started program has exited, for at most boundMs (a WaitScope meanwhile).
+void waitForCourseProgram(const platform::StartedProgram &program, int boundMs);
+
 // True once the program has exited on its own with exit code 0.
 bool endedNormally(const platform::StartedProgram &program);
 

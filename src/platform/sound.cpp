@@ -409,6 +409,8 @@ bool BackgroundPlay::start(const QString &wavPath)
 {
     std::lock_guard lock(soundMutex());
     stop();
+    if (!QFileInfo(wavPath).isFile()) // a FIFO or a device would hold the open
+        return false;
     auto stream = std::make_unique<Stream>();
     stream->file.setFileName(wavPath);
     if (!stream->file.open(QIODevice::ReadOnly))

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace kld::platform;
@@ -184,6 +186,18 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 }
 } // namespace
 
+namespace {
+// Waits (at most 5 s) until the background play has handed out its last samples.
+bool playsToItsEnd(const BackgroundPlay &play)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (play.isPlaying() && clock.elapsed() < 5000)
+        QThread::msleep(5);
+    return !play.isPlaying();
+}
+} // namespace
+
 TEST_F(Sound, ABackgroundPlayGoesOnUntilItIsStopped)
 {
     const QString music = writeFile(dir, QStringLiteral("Music.wav"), loadResource(QStringLiteral("ONE_SECOND")));
@@ -203,11 +217,7 @@ TEST_F(Sound, ABackgroundPlayIsPlayedOnce)
     const QString music = writeFile(dir, QStringLiteral("Ding.wav"), loadResource(QStringLiteral("DING")));
     BackgroundPlay play;
     ASSERT_TRUE(play.start(music));
-    QElapsedTimer clock;
-    clock.start();
-    while (play.isPlaying() && clock.elapsed() < 5000)
-        QThread::msleep(10);
-    EXPECT_FALSE(play.isPlaying()) << "the 120 ms recording did not come to its end";
+    EXPECT_TRUE(playsToItsEnd(play)) << "the 120 ms recording did not come to its end";
 }
 
 TEST_F(Sound, AMissingOrUnplayableFileIsSilent)
@@ -217,6 +227,9 @@ TEST_F(Sound, AMissingOrUnplayableFileIsSilent)
     EXPECT_FALSE(play.start(dir.filePath(QStringLiteral("NoSuchMusic.wav"))));
     EXPECT_FALSE(play.start(picture));
     EXPECT_FALSE(play.start(dir.path()));
+    const QString fifo = dir.filePath(QStringLiteral("Fifo.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(play.start(fifo)); // returns, never waits for a writer
     EXPECT_FALSE(play.isPlaying());
     EXPECT_TRUE(traceLines(tracePath()).isEmpty());
 }
@@ -253,10 +266,7 @@ TEST_F(Sound, ABackgroundPlayHandsEverySampleOfTheFileToTheDevice)
     shutdownSound();
     BackgroundPlay play;
     ASSERT_TRUE(play.start(music));
-    QElapsedTimer clock;
-    clock.start();
-    while (play.isPlaying() && clock.elapsed() < 5000)
-        QThread::msleep(5);
+    playsToItsEnd(play);
     play.stop();
 
     // The device may write silence before the play is unpaused, and does after its end.
